@@ -1,0 +1,204 @@
+#include "MIRIniFile.h"
+
+#include "Exceptions.h"
+#include "MIRFiles.h"
+#include "MIRStrings.h"
+#include "ScratchFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+// QSettings only ever sees a scratch copy. It caches files by path, size and time, and on the real file that would
+// hide a quick replacement, report a malformed file only once, and leave lock files in a project's folder.
+
+namespace {
+
+using Sections = QMap<QString, QMap<QString, QString>>;
+
+/// Makes "read, change, write" one step among all ini files of the process.
+std::mutex writeMutex;
+
+Sections load(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return {};
+    const QByteArray content = readFile(fileName);
+    const ScratchFile scratch(FileOperation::Read, fileName);
+    QFile copy(scratch.path());
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())
+        throwFileError(FileOperation::Read, fileName, copy.errorString());
+
+    QSettings settings(scratch.path(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    Sections sections;
+    for (const QString& path : settings.allKeys()) {
+        const int slash = path.indexOf('/');
+        // A value with an unquoted comma comes back as a list.
+        sections[path.left(std::max(slash, 0))][path.mid(slash + 1)] = settings.value(path).toStringList().join(',');
+    }
+    if (settings.status() != QSettings::NoError || content.contains('\0'))
+        throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
+    return sections;
+}
+
+void save(const QString& fileName, const Sections& sections)
+{
+    if (sections.isEmpty())
+        return writeFileAtomically(fileName, QByteArray());
+
+    const ScratchFile scratch(FileOperation::Write, fileName);
+    QSettings settings(scratch.path(), QSettings::IniFormat);
+    bool hasSurrogates = false;
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        for (auto entry = section->begin(); entry != section->end(); ++entry) {
+            settings.setValue(section.key() + '/' + entry.key(), *entry);
+            hasSurrogates |= std::ranges::any_of(*entry, [](QChar c) { return c.isSurrogate(); });
+        }
+    }
+    // With a codec QSettings encodes one UTF-16 unit at a time and ruins a pair; its escapes keep the pair.
+    if (!hasSurrogates)
+        settings.setIniCodec("UTF-8");
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throwFileError(FileOperation::Write, fileName, QStringLiteral("its temporary copy cannot be written"));
+    copyFile(scratch.path(), fileName);
+}
+
+} // namespace
+
+MIRIniFile::MIRIniFile(const QString& fileName) : m_fileName(fileName), m_sections(load(fileName)) {}
+
+QStringList MIRIniFile::sections() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sections.keys();
+}
+
+QStringList MIRIniFile::keys(const QString& section) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sections.value(section).keys();
+}
+
+bool MIRIniFile::valueExists(const QString& section, const QString& key) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sections.value(section).contains(key);
+}
+
+QString MIRIniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sections.value(section).value(key, defaultValue);
+}
+
+int MIRIniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    return strToIntDef(readString(section, key), defaultValue);
+}
+
+bool MIRIniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return strToBoolDef(readString(section, key), defaultValue);
+}
+
+void MIRIniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    change([=](Sections& all) { all[section][key] = value; });
+}
+
+void MIRIniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, intToStr(value));
+}
+
+void MIRIniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, boolToStr(value, true));
+}
+
+void MIRIniFile::deleteKey(const QString& section, const QString& key)
+{
+    change([=](Sections& all) {
+        all[section].remove(key);
+        if (all[section].isEmpty())
+            all.remove(section);
+    });
+}
+
+void MIRIniFile::eraseSection(const QString& section)
+{
+    change([=](Sections& all) { all.remove(section); });
+}
+
+void MIRIniFile::updateFile()
+{
+    const std::lock_guard lock(m_mutex);
+    writePending();
+}
+
+void MIRIniFile::reload()
+{
+    const std::lock_guard lock(m_mutex);
+    refresh();
+}
+
+void MIRIniFile::change(Change edit)
+{
+    const std::lock_guard lock(m_mutex);
+    edit(m_sections);
+    m_pending.push_back(std::move(edit));
+    if (m_lockers == 0)
+        writePending();
+}
+
+void MIRIniFile::refresh()
+{
+    m_sections = load(m_fileName);
+    for (const Change& edit : m_pending)
+        edit(m_sections);
+}
+
+void MIRIniFile::writePending()
+{
+    if (m_pending.empty())
+        return;
+    const std::lock_guard lock(writeMutex);
+    refresh();
+    save(m_fileName, m_sections);
+    m_pending.clear();
+}
+
+VELIniFileUpdateLocker::VELIniFileUpdateLocker(MIRIniFile* file)
+    : m_file(file), m_exceptionsAtStart(std::uncaught_exceptions())
+{
+    if (!m_file)
+        return;
+    const std::lock_guard lock(m_file->m_mutex);
+    ++m_file->m_lockers;
+}
+
+VELIniFileUpdateLocker::~VELIniFileUpdateLocker() noexcept(false)
+{
+    const bool unwinding = std::uncaught_exceptions() > m_exceptionsAtStart;
+    try {
+        release();
+    } catch (...) {
+        if (!unwinding)
+            throw;
+        qWarning("%s", qUtf8Printable(currentExceptionMessage()));
+    }
+}
+
+void VELIniFileUpdateLocker::release()
+{
+    MIRIniFile* file = std::exchange(m_file, nullptr);
+    if (!file)
+        return;
+    const std::lock_guard lock(file->m_mutex);
+    if (--file->m_lockers == 0)
+        file->writePending();
+}
