@@ -25,7 +25,9 @@ Sections load(const QString& fileName)
 {
     if (!QFileInfo::exists(fileName))
         return {};
-    const QByteArray content = readFile(fileName);
+    QByteArray content = readFile(fileName);
+    if (content.startsWith("\xEF\xBB\xBF")) // QSettings takes a byte order mark for a malformed line
+        content.remove(0, 3);
     const ScratchFile scratch(FileOperation::Read, fileName);
     QFile copy(scratch.path());
     if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-using ZipHandle = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+using ZipHandle = std::unique_ptr<zip_t, void (*)(zip_t*)>;
 
 class MIRZipFile::Reader
 {

@@ -1,0 +1,72 @@
+#include "Exceptions.h"
+#include "FileOperationHook.h"
+#include "MIRFiles.h"
+#include "MIRIniFile.h"
+#include "TestSupport.h"
+
+#include <thread>
+
+TEST(IniFile, KeepsAnyText)
+{
+    const TempFolder folder;
+    const QString file = folder.path("a.ini");
+    for (const QString text : {"一号楼", "𠮷田", "a, b;c=d", " \"x\"\\ ", "a\n[B]\nk=1", "@Invalid()", "007", ""}) {
+        MIRIniFile(file).writeString("General", "名称", text);
+        EXPECT_EQ(MIRIniFile(file).readString("General", "名称", "absent"), text);
+    }
+    MIRIniFile(file).writeString("A", "Name", "工程");
+    EXPECT_TRUE(readFile(file).contains("Name=工程"));
+    EXPECT_EQ(MIRIniFile(folder.write("b.ini", "\xEF\xBB\xBF[A]\r\nName=甲,乙\r\n")).readString("A", "Name"), "甲,乙");
+}
+
+TEST(IniFile, AMalformedFileIsRefusedEveryTime)
+{
+    const TempFolder folder;
+    for (const QByteArray& content : {QByteArray("[A\nx=1\n"), QByteArray("[A]\nno value\n"), QByteArray(9, '\0')}) {
+        const QString file = folder.write("bad.ini", content);
+        for (int round = 0; round < 2; ++round)
+            EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "bad.ini\": it is not a well-formed");
+    }
+}
+
+TEST(IniFile, LockersDeferTheWriteAndReportItsFailure)
+{
+    const TempFolder folder;
+    MIRIniFile ini(folder.write("a.ini", "[Old]\nx=1\n"));
+    const auto onDisk = [&] { return MIRIniFile(ini.fileName()).sections(); };
+
+    VELIniFileUpdateLocker outer(&ini);
+    {
+        const VELIniFileUpdateLocker inner(&ini);
+        ini.writeInteger("New", "x", 2);
+        ini.eraseSection("Old");
+    }
+    EXPECT_EQ(ini.readInteger("New", "x"), 2);
+    EXPECT_EQ(onDisk(), QStringList{"Old"});
+    {
+        const FileOperationHook::Scope hook([](FileOperation what, auto&) { return what != FileOperation::Write; });
+        EXPECT_THROW_WITH(outer.release(), MIRException, "a.ini");
+        EXPECT_THROW_WITH(VELIniFileUpdateLocker ending(&ini), MIRException, "a.ini");
+        EXPECT_THROW_WITH(VELIniFileUpdateLocker unwound(&ini); throw VELException("first"), VELException, "first");
+    }
+    ini.updateFile();
+    EXPECT_EQ(onDisk(), QStringList{"New"});
+}
+
+TEST(IniFile, ThreadsAndObjectsKeepEachOthersValues)
+{
+    const TempFolder folder;
+    MIRIniFile first(folder.path("a.ini"));
+    MIRIniFile second(first.fileName());
+    {
+        std::vector<std::jthread> threads;
+        for (int number = 0; number < 8; ++number) {
+            threads.emplace_back([number, &ini = number % 2 ? first : second] {
+                ini.writeInteger("A", QString::number(number), number);
+                EXPECT_EQ(ini.readInteger("A", QString::number(number), -1), number);
+            });
+        }
+    }
+    first.reload();
+    EXPECT_EQ(first.keys("A").size(), 8);
+}
