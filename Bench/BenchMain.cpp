@@ -58,9 +58,10 @@ int main(int argc, char** argv)
     const QApplication application(argc, argv);
 
     // The defaults go first, so that the command line overrides them.
-    char repetitions[] = "--benchmark_repetitions=3";
-    char minimumTime[] = "--benchmark_min_time=0.2";
-    std::vector<char*> arguments{argv[0], repetitions, minimumTime};
+    char repetitions[] = "--benchmark_repetitions=5";
+    char minimumTime[] = "--benchmark_min_time=0.1";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true"; // a busy spell then hits no single benchmark
+    std::vector<char*> arguments{argv[0], repetitions, minimumTime, interleaving};
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
