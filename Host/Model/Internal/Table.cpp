@@ -1,0 +1,258 @@
+#include "Store.h"
+
+#include "Exceptions.h"
+
+#include <algorithm>
+
+namespace orb {
+
+namespace {
+
+template <class Cell>
+std::unique_ptr<Cell[]> cellsLike(const std::vector<Cell>& defaults)
+{
+    if (defaults.empty())
+        return nullptr;
+    auto cells = std::make_unique_for_overwrite<Cell[]>(defaults.size());
+    for (size_t slot = 0; slot < defaults.size(); ++slot) {
+        if constexpr (std::is_same_v<Cell, QString>) {
+            if (defaults[slot].isEmpty())
+                continue;
+        }
+        cells[slot] = defaults[slot];
+    }
+    return cells;
+}
+
+void forgetOwners(Shape& shape)
+{
+    for (const Column& column : shape.columns) {
+        if (column.nested) {
+            column.nested->owner = nullptr;
+            forgetOwners(*column.nested);
+        }
+    }
+}
+
+} // namespace
+
+Row::Row(Table* home, int rowId)
+    : id(rowId), table(home), numbers(cellsLike(home->shape->defaultNumbers)),
+      texts(cellsLike(home->shape->defaultTexts))
+{
+    if (home->shape->nestedCount > 0)
+        nested = std::make_unique<Ref<Table>[]>(home->shape->nestedCount);
+}
+
+Row::~Row()
+{
+    for (int slot = 0; slot < shape().nestedCount; ++slot) {
+        if (nested[slot])
+            nested[slot]->retire();
+    }
+}
+
+Table& Row::nestedTable(int field)
+{
+    const Column& column = shape().columns[field];
+    if (column.storage != Storage::Table)
+        shape().fail(field, QStringLiteral("not a nested table"));
+    if (!nested[column.slot])
+        nested[column.slot] = Ref<Table>(new Table(column.nested, this));
+    return *nested[column.slot];
+}
+
+Table::Table(std::shared_ptr<Shape> tableShape, Row* ownerRow) : shape(std::move(tableShape)), owner(ownerRow) {}
+
+void Table::retire()
+{
+    m_indexes.clear();
+    m_rows.clear();
+    owner = nullptr;
+    if (shape->table == this) {
+        shape->table = nullptr;
+        forgetOwners(*shape);
+    }
+    m_retired = true;
+}
+
+Index& Table::index(int field)
+{
+    m_indexes.resize(shape->columns.size());
+    if (!m_indexes[field]) {
+        auto built = std::make_unique<Index>(shape->columns[field]);
+        for (int position = 0; position < m_rows.size(); ++position)
+            built->add(*m_rows[position]);
+        m_indexes[field] = std::move(built);
+    }
+    return *m_indexes[field];
+}
+
+Row* Table::findById(int id)
+{
+    if (m_rows.size() == 0 || id > m_highestId)
+        return nullptr;
+    // A table whose ids run without a gap never needs its index.
+    const qint64 guess = qint64(id) - m_rows[0]->id;
+    if (guess >= 0 && guess < m_rows.size() && m_rows[static_cast<int>(guess)]->id == id)
+        return m_rows[static_cast<int>(guess)];
+    const auto found = index(shape->keyField).find(id);
+    return found.empty() ? nullptr : found.front();
+}
+
+void Table::checkNewId(int id)
+{
+    if (m_retired)
+        shape->fail(shape->keyField, QStringLiteral("the table no longer belongs to the model"));
+    if (findById(id))
+        shape->fail(shape->keyField, QStringLiteral("duplicate id %1").arg(id));
+}
+
+/// Refuses to give the row `id` a parent that is the row itself, lies below it or lies too deep.
+void Table::checkParent(int id, int link, double parent)
+{
+    const int slot = shape->columns[link].slot;
+    for (int depth = 1; !std::isnan(parent); ++depth) {
+        if (parent == id)
+            shape->fail(link, QStringLiteral("row %1 would close a cycle of parents").arg(id));
+        if (depth >= maxTreeDepth)
+            shape->fail(link, QStringLiteral("row %1 lies too deep, or below a cycle of parents").arg(id));
+        const Row* ancestor = findById(static_cast<int>(parent));
+        parent = ancestor ? ancestor->numbers[slot] : nullNumber;
+    }
+}
+
+void Table::checkTrees()
+{
+    for (const int link : shape->treeLinks) {
+        for (int position = 0; position < m_rows.size(); ++position)
+            checkParent(m_rows[position]->id, link, m_rows[position]->numbers[shape->columns[link].slot]);
+    }
+}
+
+void Table::changedRows()
+{
+    ++shape->model->pendingChanges;
+    if (shape->watched)
+        ++shape->model->valueEpoch;
+}
+
+void Table::place(int position, Row& row)
+{
+    m_rows.insert(position, &row);
+    row.everAttached = true;
+    m_highestId = std::max<qint64>(m_highestId, row.id);
+    shape->noteId(row.id);
+    for (const auto& index : m_indexes) {
+        if (index)
+            index->add(row);
+    }
+    changedRows();
+}
+
+void Table::appendLoaded(Row& row)
+{
+    checkNewId(row.id);
+    place(m_rows.size(), row);
+}
+
+void Table::insert(int position, Row& row)
+{
+    checkNewId(row.id);
+    for (const int link : shape->treeLinks)
+        checkParent(row.id, link, row.numbers[shape->columns[link].slot]);
+    place(position, row);
+    if (shape->model->journal.isRecording())
+        shape->model->journal.record([added = Ref<Row>(&row)] { added->table->remove(*added); });
+}
+
+void Table::remove(Row& row)
+{
+    if (!row.attached)
+        return;
+    const Ref<Row> removed(&row);
+    const int position = m_rows.positionOf(row);
+    for (const auto& index : m_indexes) {
+        if (index)
+            index->remove(row);
+    }
+    m_rows.remove(position);
+    changedRows();
+    shape->model->journal.record(
+        [removed, position, keptOwner = Ref<Row>(owner)] { removed->table->place(position, *removed); });
+}
+
+void Table::setRows(const std::vector<Ref<Row>>& rows)
+{
+    if (shape->model->journal.isRecording()) {
+        shape->model->journal.record([table = Ref<Table>(this), before = m_rows.toVector(),
+                                      keptOwner = Ref<Row>(owner)] { table->setRows(before); });
+    }
+    m_indexes.clear();
+    m_rows.clear();
+    for (const Ref<Row>& row : rows)
+        m_rows.insert(m_rows.size(), row.get());
+    changedRows();
+}
+
+template <class Value>
+void Table::change(Row& row, int field, Value& cell, Value value)
+{
+    Model& model = *shape->model;
+    if (row.everAttached && model.journal.isRecording()) {
+        model.journal.record([changed = Ref<Row>(&row), field, &cell, before = cell] {
+            changed->table->change(*changed, field, cell, before);
+        });
+    }
+    Index* index = row.attached && !m_indexes.empty() ? m_indexes[field].get() : nullptr;
+    if (index)
+        index->remove(row);
+    cell = std::move(value);
+    if (index)
+        index->add(row);
+
+    if (!row.attached) {
+        row.memos.reset();
+        // Its nested rows and its details may have read it all the same.
+        if (!row.everAttached && !row.nested)
+            return;
+    }
+    ++model.pendingChanges;
+    if (shape->columns[field].watched)
+        ++model.valueEpoch;
+}
+
+void Table::setId(Row& row, int id)
+{
+    if (row.id == id)
+        return;
+    if (row.attached) {
+        checkNewId(id);
+        for (const int link : shape->treeLinks)
+            checkParent(id, link, row.numbers[shape->columns[link].slot]);
+        m_highestId = std::max<qint64>(m_highestId, id);
+        changedRows();
+    }
+    shape->noteId(id);
+    change(row, shape->keyField, row.id, id);
+}
+
+void Table::setNumber(Row& row, int field, double number)
+{
+    const Column& column = shape->columns[field];
+    double& cell = row.numbers[column.slot];
+    if (cell == number || (std::isnan(cell) && std::isnan(number)))
+        return;
+    if (column.isTreeLink && row.attached)
+        checkParent(row.id, field, number);
+    change(row, field, cell, number);
+}
+
+void Table::setText(Row& row, int field, const QString& text)
+{
+    QString& cell = row.texts[shape->columns[field].slot];
+    if (cell.size() != text.size() || cell != text)
+        change(row, field, cell, text);
+}
+
+} // namespace orb
