@@ -1,5 +1,7 @@
 #include "Store.h"
 
+#include "MIRStrings.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -34,7 +36,7 @@ bool Index::serves(const Column& column, const WYNData& value)
     // False also equals null, which no index holds.
     if (column.schema->dataType == DataType::Boolean || value.type() == WYNData::Type::Boolean)
         return value.type() != WYNData::Type::Text && value.asBoolean();
-    return value.type() == WYNData::Type::Number;
+    return value.type() == WYNData::Type::Number || parseNumber(value.asString());
 }
 
 /// Integers are their own keys, which keeps neighbouring ids close in memory.

@@ -9,11 +9,11 @@ namespace orb {
 
 namespace {
 
-/// A row of a deleted group with the number of tables that lie between it and the deleted row.
-struct Member
+/// A row with all that it owns.
+struct Group
 {
-    Ref<Row> row;
-    int depth;
+    std::vector<Ref<Row>> rows;
+    QSet<QPair<const Shape*, const Shape*>> ownerships; ///< master and detail, where their tables differ
 };
 
 template <class Visit>
@@ -25,51 +25,63 @@ void forEachOwnedRow(Row& row, Visit visit)
         Table& table = link.isTreeLink ? *row.table : *detail.shape->table;
         for (Row* owned : table.index(detail.link).find(row.id)) {
             if (link.masterOwnerLink < 0 || masterOf(*owned, detail.link) == &row)
-                visit(*owned, !link.isTreeLink);
+                visit(*owned);
         }
     }
     for (int slot = 0; slot < shape.nestedCount; ++slot) {
         const Table* nested = row.nested[slot].get();
         for (int position = 0; nested && position < nested->rows().size(); ++position)
-            visit(*nested->rows()[position], true);
+            visit(*nested->rows()[position]);
     }
 }
 
-std::vector<Member> collectGroup(Row& root)
+Group collectGroup(Row& root)
 {
-    std::vector<Member> group{{Ref<Row>(&root), 0}};
+    Group group{{Ref<Row>(&root)}};
     QSet<const Row*> seen{&root};
-    for (size_t next = 0; next < group.size(); ++next) {
-        const int depth = group[next].depth;
-        forEachOwnedRow(*group[next].row, [&](Row& owned, bool inOtherTable) {
+    for (size_t next = 0; next < group.rows.size(); ++next) {
+        Row& master = *group.rows[next];
+        forEachOwnedRow(master, [&](Row& owned) {
+            if (&owned.shape() != &master.shape())
+                group.ownerships.insert({&master.shape(), &owned.shape()});
             if (!seen.contains(&owned)) {
                 seen.insert(&owned);
-                group.push_back({Ref<Row>(&owned), depth + (inOtherTable ? 1 : 0)});
+                group.rows.emplace_back(&owned);
             }
         });
     }
     return group;
 }
 
+/// The longest chain of masters above each table, so that a table with two masters lies below both.
+QHash<const Shape*, int> tableDepths(const Group& group)
+{
+    QHash<const Shape*, int> depths;
+    // No chain is longer than the number of ownerships, unless tables own each other.
+    for (int round = 0; round < group.ownerships.size(); ++round) {
+        QHash<const Shape*, int> deeper;
+        for (const auto& [master, detail] : group.ownerships)
+            deeper[detail] = std::max(deeper.value(detail), depths.value(master) + 1);
+        if (deeper == depths)
+            break;
+        depths = deeper;
+    }
+    return depths;
+}
+
 /// Twins first, then detail tables before their masters, and within a table from the last row to the first.
 /// Putting the rows back in the reverse of this order, each at its old position, restores every table.
-void sortForDeletion(std::vector<Member>& group)
+std::vector<Ref<Row>> inDeletionOrder(Group group)
 {
-    const Database* home = group.front().row->shape().database;
-    QHash<const Shape*, int> depthOf;
-    for (const Member& member : group) {
-        int& depth = depthOf[&member.row->shape()];
-        depth = std::max(depth, member.depth);
-    }
-    for (Member& member : group)
-        member.depth = depthOf.value(&member.row->shape());
-
-    const auto rank = [home](const Member& member) {
-        const Row& row = *member.row;
-        const qint64 ownerOrder = row.table->owner ? row.table->owner->order : 0;
-        return std::tuple(row.shape().database != home, member.depth, row.shape().serial, ownerOrder, row.order);
+    const Database* home = group.rows.front()->shape().database;
+    const QHash<const Shape*, int> depths = tableDepths(group);
+    const auto rank = [&](const Ref<Row>& row) {
+        const Shape& shape = row->shape();
+        const qint64 ownerOrder = row->table->owner ? row->table->owner->order : 0;
+        return std::tuple(shape.database != home, depths.value(&shape), shape.serial, ownerOrder, row->order);
     };
-    std::sort(group.begin(), group.end(), [&](const Member& a, const Member& b) { return rank(a) > rank(b); });
+    std::sort(group.rows.begin(), group.rows.end(), [&](const auto& a, const auto& b) { return rank(a) > rank(b); });
+    return std::move(group.rows);
 }
 
 } // namespace
@@ -102,17 +114,16 @@ void deleteGroup(Row& row)
     if (!row.attached)
         return;
     row.shape().bind();
-    std::vector<Member> group = collectGroup(row);
-    sortForDeletion(group);
+    const std::vector<Ref<Row>> group = inDeletionOrder(collectGroup(row));
 
     Model& model = *row.shape().model;
     const ORBBeforeDeleteRecordEventList& observers = model.events.beforeDeleteEventList();
     if (!observers.isEmpty() && !model.loading && model.pausedEvents == 0 && model.lockedObservers == 0) {
-        for (const Member& member : group)
-            observers.notify(ORBRecord(member.row.get()));
+        for (const Ref<Row>& member : group)
+            observers.notify(ORBRecord(member.get()));
     }
-    for (const Member& member : group)
-        member.row->table->remove(*member.row);
+    for (const Ref<Row>& member : group)
+        member->table->remove(*member);
 }
 
 } // namespace orb

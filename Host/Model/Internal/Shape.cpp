@@ -33,16 +33,23 @@ double defaultNumber(const ORBFieldSchema& field)
     return field.dataType == DataType::Integer ? value.asInteger() : value.asFloat();
 }
 
+Shape* findNestedShape(const Shape& owner, const QString& fullName)
+{
+    for (const Column& column : owner.columns) {
+        if (column.nested && sameText(column.nested->schema.fullName(), fullName))
+            return column.nested.get();
+    }
+    return nullptr;
+}
+
 /// A shape of the database by its full name, be it of a table or of a table's nested field.
 Shape* findShape(const Database& database, const QString& fullName)
 {
     if (const Table* table = database.findTable(fullName))
         return table->shape.get();
     for (const Ref<Table>& table : database.tables) {
-        for (const Column& column : table->shape->columns) {
-            if (column.nested && sameText(column.nested->schema.fullName(), fullName))
-                return column.nested.get();
-        }
+        if (Shape* nested = findNestedShape(*table->shape, fullName))
+            return nested;
     }
     return nullptr;
 }
@@ -67,9 +74,15 @@ void resolveLinks(Shape& shape)
         column.masterOwnerLink = -1;
         if (!column.master || !column.master->owner || column.isTreeLink)
             continue;
-        for (int field = 0; field < shape.schema.fieldCount(); ++field) {
-            if (shape.columns[field].master == column.master->owner && !shape.columns[field].isTreeLink)
+        // Several tables may nest a schema of one name; the link to the owner tells which is meant.
+        for (int field = 0; field < shape.schema.fieldCount() && column.masterOwnerLink < 0; ++field) {
+            const Shape* owner = shape.columns[field].master;
+            if (!owner || !owner->table || owner == &shape || owner->database != column.master->database)
+                continue;
+            if (Shape* nested = findNestedShape(*owner, column.schema->masterTableName)) {
+                column.master = nested;
                 column.masterOwnerLink = field;
+            }
         }
     }
 }

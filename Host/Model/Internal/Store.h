@@ -184,6 +184,8 @@ public:
 
 private:
     void checkNewId(int id);
+    int levelUnder(int id, int link, double parent);
+    int levelsBelow(int id, int link);
     void checkParent(int id, int link, double parent);
     void place(int position, Row& row);
     template <class Value>

@@ -108,11 +108,13 @@ void Table::checkNewId(int id)
         shape->fail(shape->keyField, QStringLiteral("duplicate id %1").arg(id));
 }
 
-/// Refuses to give the row `id` a parent that is the row itself, lies below it or lies too deep.
-void Table::checkParent(int id, int link, double parent)
+/// The level, from 1, of the row `id` under `parent`. Refuses a parent that is the row itself, lies below it or lies
+/// too deep.
+int Table::levelUnder(int id, int link, double parent)
 {
     const int slot = shape->columns[link].slot;
-    for (int depth = 1; !std::isnan(parent); ++depth) {
+    int depth = 1;
+    for (; !std::isnan(parent); ++depth) {
         if (parent == id)
             shape->fail(link, QStringLiteral("row %1 would close a cycle of parents").arg(id));
         if (depth >= maxTreeDepth)
@@ -120,13 +122,30 @@ void Table::checkParent(int id, int link, double parent)
         const Row* ancestor = findById(static_cast<int>(parent));
         parent = ancestor ? ancestor->numbers[slot] : nullNumber;
     }
+    return depth;
+}
+
+int Table::levelsBelow(int id, int link)
+{
+    int levels = 0;
+    for (const Row* child : index(link).find(id))
+        levels = std::max(levels, 1 + levelsBelow(child->id, link));
+    return levels;
+}
+
+/// The rows below count too: a tree that grew too deep from its top could be saved but never loaded again.
+void Table::checkParent(int id, int link, double parent)
+{
+    const int level = levelUnder(id, link, parent);
+    if (level + levelsBelow(id, link) > maxTreeDepth)
+        shape->fail(link, QStringLiteral("the rows below row %1 would lie too deep").arg(id));
 }
 
 void Table::checkTrees()
 {
     for (const int link : shape->treeLinks) {
         for (int position = 0; position < m_rows.size(); ++position)
-            checkParent(m_rows[position]->id, link, m_rows[position]->numbers[shape->columns[link].slot]);
+            levelUnder(m_rows[position]->id, link, m_rows[position]->numbers[shape->columns[link].slot]);
     }
 }
 
@@ -218,7 +237,8 @@ void Table::change(Row& row, int field, Value& cell, Value value)
             return;
     }
     ++model.pendingChanges;
-    if (shape->columns[field].watched)
+    // Links find a row by its id, whether or not a formula names the key.
+    if (shape->columns[field].watched || (field == shape->keyField && shape->watched))
         ++model.valueEpoch;
 }
 
@@ -231,7 +251,6 @@ void Table::setId(Row& row, int id)
         for (const int link : shape->treeLinks)
             checkParent(id, link, row.numbers[shape->columns[link].slot]);
         m_highestId = std::max<qint64>(m_highestId, id);
-        changedRows();
     }
     shape->noteId(id);
     change(row, shape->keyField, row.id, id);
