@@ -107,7 +107,7 @@ WYNData Scanner::takeQuoted()
             advanceTo(position);
             return WYNData(text);
         }
-        text += at(position);
+        text += m_text[position];
     }
     fail(QStringLiteral("a text lacks its closing quote"));
 }
