@@ -7,7 +7,8 @@
 /// up ignoring case.
 ///
 /// A model belongs to one thread at a time, with one exception: a thread may read the stored fields of a row whose
-/// handle it holds while another thread writes other rows and tables of that model.
+/// handle it holds while another thread writes other rows and tables of that model. That covers the text of an
+/// expression field, but not its value.
 
 #include "Exceptions.h"
 #include "ORBModel.h"

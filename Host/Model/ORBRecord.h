@@ -52,6 +52,7 @@ public:
     bool operator==(const ORBRecord&) const = default;
 
     int id() const;
+    /// Links that hold the old id stay as they are.
     void setID(int id) const;
     /// The position in the table; -1 while detached.
     int recNo() const;

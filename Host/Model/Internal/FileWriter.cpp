@@ -61,8 +61,6 @@ public:
 
     void add(Table& table)
     {
-        // Moving a branch can make a tree deeper than a reader accepts.
-        table.checkTrees();
         for (int position = 0; position < table.rows().size(); ++position) {
             const Row& row = *table.rows()[position];
             for (size_t field = 0; field < m_columns.size(); ++field)

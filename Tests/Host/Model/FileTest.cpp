@@ -1,3 +1,4 @@
+#include "FileOperationHook.h"
 #include "MIRFiles.h"
 #include "ORBFile.h"
 #include "TestSupport.h"
@@ -285,11 +286,10 @@ TEST(ModelFile, AFailedSaveThrowsAndLeavesTheOldFileWhole)
     EXPECT_THROW_WITH(VELORBUtils::saveModelToFile(richModel(), folder.path("absent/a.ORB")), ORBException,
                       "absent/a.ORB");
 
-    // Children added before their parents make a tree too deep to be loaded again.
-    const ORBModel deep = modelOf(schemaOf("T", {Field::owningLink("PID", "T")}));
-    for (int id = 1; id <= 200; ++id)
-        addRow(deep[0][0], {{"PID", id + 1}});
-    EXPECT_THROW_WITH(VELORBUtils::saveModelToFile(deep, path), ORBException, "too deep");
+    {
+        const FileOperationHook::Scope hook([](FileOperation what, auto&) { return what != FileOperation::Write; });
+        EXPECT_THROW_WITH(VELORBUtils::saveModelToFile(richModel(), path), ORBException, path);
+    }
 
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(folder.files(), QStringList{"a.ORB"});
