@@ -104,6 +104,16 @@ TEST_F(Language, BadTextsAreRefusedWithTheirCause)
     EXPECT_THROW_WITH(bills[0].evalExpr("Code + 1"), ORBException, "'O'Neil' is not a number");
 }
 
+TEST_F(Language, AValueBehindALinkFollowsAnIdChangeAndItsRollback)
+{
+    {
+        const TransactionScope undone(model);
+        resources[0].setID(99);
+        EXPECT_EQ(lines[1].asFloat("Amount"), 30);
+    }
+    EXPECT_EQ(lines[1].asFloat("Amount"), 0);
+}
+
 TEST_F(Language, ACircularFormulaIsAnErrorUntilItIsBroken)
 {
     const ORBRecord child = bills.findByID(2);
