@@ -1,3 +1,4 @@
+#include "DataFolder.h"
 #include "Ratios.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
+    VELInstallPathUtils::setDataPath(COSTAUDIT_DATA_DIR);
 
     // The defaults go first, so that the command line overrides them.
     char repetitions[] = "--benchmark_repetitions=5";

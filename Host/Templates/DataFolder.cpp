@@ -76,7 +76,8 @@ void addClassifications(const ORBDatabase& database, const ORBTableSchema& class
 
 ORBModel makeConfiguration(const Settings& budget, const Settings& settlement)
 {
-    const auto classifications = [](const QString& table, const QString& key, const QString& selector, const QString& id) {
+    const auto classifications = [](const QString& table, const QString& key, const QString& selector,
+                                    const QString& id) {
         return schemaOf(table, {ORBFieldSchema::key(key), ORBFieldSchema::data(selector, DataType::Integer),
                                 ORBFieldSchema::data(id, DataType::Text)});
     };
@@ -84,11 +85,12 @@ ORBModel makeConfiguration(const Settings& budget, const Settings& settlement)
     const ModeScope schemaChange(model, ModelMode::SchemaChange);
     for (const auto& [name, settings] : {std::pair(pdnLUNDB, budget), std::pair(pdnRUDDB, settlement)}) {
         const ORBDatabase database = model.addDatabase(name);
-        addClassifications(database, classifications(ptnBidCustom, pfnBidCustomID, pfnNewWizardEstiType, pfnClassification),
-                           ptnBidConfigFile,
-                           {static_cast<int>(VELNewWizardEstiType::BillList), static_cast<int>(VELNewWizardEstiType::Norm)},
-                           settings);
-        addClassifications(database, classifications(ptnJobClassification, pfnJobClassificationID, pfnBQDBID, pfnSeriesID),
+        addClassifications(
+            database, classifications(ptnBidCustom, pfnBidCustomID, pfnNewWizardEstiType, pfnClassification),
+            ptnBidConfigFile,
+            {static_cast<int>(VELNewWizardEstiType::BillList), static_cast<int>(VELNewWizardEstiType::Norm)}, settings);
+        addClassifications(database,
+                           classifications(ptnJobClassification, pfnJobClassificationID, pfnBQDBID, pfnSeriesID),
                            ptnJobConfigFile, {QVariant()}, settings);
     }
     return model;

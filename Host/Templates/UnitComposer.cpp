@@ -37,8 +37,11 @@ ORBRecord UnitComposer::add(const QString& table, const QVariantMap& values) con
 
 ORBRecord UnitComposer::addResource(const QString& code, const QString& description, CostType type, double rate) const
 {
-    return add(ptnResource, {{pfnCode, code}, {pfnDescription, description}, {pfnCostTypeID, static_cast<int>(type)},
-                             {pfnBudgetRate, rate}, {pfnMarketRate, rate}});
+    return add(ptnResource, {{pfnCode, code},
+                             {pfnDescription, description},
+                             {pfnCostTypeID, static_cast<int>(type)},
+                             {pfnBudgetRate, rate},
+                             {pfnMarketRate, rate}});
 }
 
 ORBRecord UnitComposer::addTitle(const QString& description, const ORBRecord& parent) const
@@ -58,7 +61,10 @@ ORBRecord UnitComposer::addNorm(const ORBRecord& parent, const QString& code, co
                                 const QString& quantity) const
 {
     return appendItem(VELORBUtils::getTableInSameNameSpace(parent, ptnNormItem), parent,
-                      {{pfnCode, code}, {pfn_Code, code}, {pfnDescription, description}, {pfnQuantityExpr, quantity},
+                      {{pfnCode, code},
+                       {pfn_Code, code},
+                       {pfnDescription, description},
+                       {pfnQuantityExpr, quantity},
                        {pfnNormItemType, static_cast<int>(NormItemType::Norm)}});
 }
 
@@ -77,8 +83,11 @@ ORBRecord UnitComposer::addMeasure(const ORBRecord& parent, const QString& code,
                                    EstiStyle style, const QString& quantity) const
 {
     return appendItem(businessTable(m_unit, ptnCSXMMeasureItem), parent,
-                      {{pfnCode, code}, {pfnDescription, description}, {pfnQuantityExpr, quantity},
-                       {pfnEstiStyle, static_cast<int>(style)}, {pfnIsQuantifiableBill, style == EstiStyle::Bill}});
+                      {{pfnCode, code},
+                       {pfnDescription, description},
+                       {pfnQuantityExpr, quantity},
+                       {pfnEstiStyle, static_cast<int>(style)},
+                       {pfnIsQuantifiableBill, style == EstiStyle::Bill}});
 }
 
 ORBRecord UnitComposer::addFormulaMeasure(const ORBRecord& parent, const QString& code, const QString& description,

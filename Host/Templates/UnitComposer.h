@@ -20,9 +20,11 @@ public:
     ORBRecord addResource(const QString& code, const QString& description, CostType type, double rate) const;
     /// A title of bills or, in a norm unit, of norms.
     ORBRecord addTitle(const QString& description, const ORBRecord& parent = {}) const;
-    ORBRecord addBill(const ORBRecord& title, const QString& code, const QString& description, const QString& quantity) const;
+    ORBRecord addBill(const ORBRecord& title, const QString& code, const QString& description,
+                      const QString& quantity) const;
     /// `parent` is a bill, a norm title, a measure item or, for a sub-norm, a norm.
-    ORBRecord addNorm(const ORBRecord& parent, const QString& code, const QString& description, const QString& quantity) const;
+    ORBRecord addNorm(const ORBRecord& parent, const QString& code, const QString& description,
+                      const QString& quantity) const;
     ORBRecord addLine(const ORBRecord& norm, const ORBRecord& resource, double usage) const;
 
     ORBRecord addMeasureTitle(const QString& description) const;

@@ -1,3 +1,5 @@
+#include "DataFolder.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -23,5 +25,6 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     const QApplication application = makeApplication(argc, argv);
+    VELInstallPathUtils::setDataPath(COSTAUDIT_DATA_DIR);
     return RUN_ALL_TESTS();
 }

@@ -75,7 +75,8 @@ Fields money(const QString& name, const QString& text)
 
 Fields nested(const QString& name, Table table)
 {
-    return {{{.name = name, .kind = FieldKind::NestedTable}, Use::Unaudited, std::make_shared<Table>(std::move(table))}};
+    return {
+        {{.name = name, .kind = FieldKind::NestedTable}, Use::Unaudited, std::make_shared<Table>(std::move(table))}};
 }
 
 Fields required(Fields fields)
@@ -133,7 +134,8 @@ Fields baseAmountFields()
 
 Fields summaryFields(const QString& table)
 {
-    return tree(pfnSummaryID, table) + texts({pfnSequenceNo, pfnCostCode, pfnDescription, pfnBDSBaseAmount, pfnRemark}) +
+    return tree(pfnSummaryID, table) +
+           texts({pfnSequenceNo, pfnCostCode, pfnDescription, pfnBDSBaseAmount, pfnRemark}) +
            integers({pfnGrossRateTypeID}) + baseAmountFields() + unaudited(flags({pfnOutput, pfnIsVisible}));
 }
 
@@ -147,7 +149,8 @@ Fields resourcePrices(const Edition& edition)
 {
     return floats({pfnTaxRatio, pfnBudgetTaxRate, pfnMarketTaxRate, pfnVATResFactor, pfnLimitRate, pfnSaveCostRatio}) +
            integers({pfnSupplyTypeID}) + flags({pfnIsProvisional}) +
-           unaudited(floats({pfn_VATResFactor, pfnOriginalVATResFactor, pfnProvinceRate}) + integers({pfnRatePrecision})) +
+           unaudited(floats({pfn_VATResFactor, pfnOriginalVATResFactor, pfnProvinceRate}) +
+                     integers({pfnRatePrecision})) +
            auditOnly(flags({pfnIsHTW})) +
            onlyIf(edition.isSettlement(), floats({pfnJS_AdjustMarketRate, pfnJS_ContractTaxRatio}));
 }
@@ -155,8 +158,8 @@ Fields resourcePrices(const Edition& edition)
 Table amountTree(const QString& fullName, const QString& displayName, const QString& keyName, const Fields& more)
 {
     return {fullName, displayName,
-            tree(keyName, fullName) + itemTexts() + floats({pfnQuantity, pfnRate}) + money(pfnAmount, "Quantity * Rate") +
-                texts({pfnRemark}) + more,
+            tree(keyName, fullName) + itemTexts() + floats({pfnQuantity, pfnRate}) +
+                money(pfnAmount, "Quantity * Rate") + texts({pfnRemark}) + more,
             withTwins};
 }
 

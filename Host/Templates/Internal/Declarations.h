@@ -98,7 +98,8 @@ Fields copiesOf(const QString& prefix, Fields fields);
 
 Table unauditedTable(const QString& fullName, const QString& displayName, Fields fields);
 Table auditOnlyTable(const QString& fullName, const QString& displayName, Fields fields);
-Table propertyTable(const QString& fullName, const QString& displayName, const Fields& fields, Use use = Use::Submitted);
+Table propertyTable(const QString& fullName, const QString& displayName, const Fields& fields,
+                    Use use = Use::Submitted);
 
 /// The sum of `field` over the rows of `table` whose `link` holds this row's `keyName`.
 QString sumOf(const QString& table, const QString& field, const QString& link, const QString& keyName,

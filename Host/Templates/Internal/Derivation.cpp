@@ -34,10 +34,10 @@ ORBFieldSchema symbolField(const ORBTableSchema& schema)
         if (schema.findFieldSchema(name) && schema.findFieldSchema(c_sSSPrefix + name))
             changes.append(name + " <> " + c_sSSPrefix + name);
     }
-    return ORBFieldSchema::calculated(pfnSymbol, DataType::Integer,
-                                      QStringLiteral("IIF(IsRealDel, 2, IIF(IsNull(%1), 1, IIF(%2, 3, 0)))")
-                                          .arg(c_sSSPrefix + schema.primaryKey(),
-                                               changes.isEmpty() ? "false" : changes.join(" or ")));
+    return ORBFieldSchema::calculated(
+        pfnSymbol, DataType::Integer,
+        QStringLiteral("IIF(IsRealDel, 2, IIF(IsNull(%1), 1, IIF(%2, 3, 0)))")
+            .arg(c_sSSPrefix + schema.primaryKey(), changes.isEmpty() ? "false" : changes.join(" or ")));
 }
 
 void addAuditFields(ORBTableSchema& schema, const Table& table)

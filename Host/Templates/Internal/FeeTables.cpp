@@ -10,7 +10,8 @@ Table title(const QString& fullName, const QString& displayName, const QString& 
 {
     const QString amount = sumOf(items, pfnAmount, link, keyName) + " + " + sumOf(fullName, pfnAmount, pfnPID, keyName);
     return {fullName, displayName,
-            tree(keyName, fullName) + texts({pfnSequenceNo, pfnDescription}) + money(pfnAmount, amount) + more, hasTwins};
+            tree(keyName, fullName) + texts({pfnSequenceNo, pfnDescription}) + money(pfnAmount, amount) + more,
+            hasTwins};
 }
 
 Table item(const QString& fullName, const QString& displayName, const QString& keyName, const Fields& more)
@@ -36,7 +37,8 @@ Tables otherItemTables()
              ownedBy(pfnOtherItemTitleID, ptnOtherItemTitle) + flags({pfnNotSumToAmount})),
         title(ptnDayWorkItemTitle, "计日工标题", pfnDayWorkItemTitleID, ptnDayWorkItem, pfnDayWorkItemTitleID,
               integers({pfnCostTypeID}) + flags({pfnCanOperator}) + dayWorkRates, withTwins),
-        item(ptnDayWorkItem, "计日工", pfnDayWorkItemID, ownedBy(pfnDayWorkItemTitleID, ptnDayWorkItemTitle) + dayWorkRates),
+        item(ptnDayWorkItem, "计日工", pfnDayWorkItemID,
+             ownedBy(pfnDayWorkItemTitleID, ptnDayWorkItemTitle) + dayWorkRates),
         unauditedTable(ptnDayWorkGrossRateTempletDict, "计日工取费模板",
                        key(pfnDayWorkGrossRateTempletID) + texts({pfnDescription}) + floats({pfnCostRatio})),
         title(ptnOtherHSETitle, "其他安全文明标题", pfnOtherHSETitleID, ptnOtherHSE, pfnOtherHSETitleID),
@@ -56,7 +58,8 @@ Tables extraExpenseTables()
 {
     return {
         {ptnQTXMExtraExpenseDict, "独立费分类",
-         key(pfnExtraExpenseID) + texts({pfnDescription}) + integers({pfnType}) + unaudited(flags({pfnReport})), withTwins},
+         key(pfnExtraExpenseID) + texts({pfnDescription}) + integers({pfnType}) + unaudited(flags({pfnReport})),
+         withTwins},
         title(ptnQTXMExtraExpenseTitle, "独立费标题", pfnExtraExpenseTitleID, ptnQTXMExtraExpenseItem,
               pfnExtraExpenseTitleID, refersTo(pfnExtraExpenseID, ptnQTXMExtraExpenseDict)),
         item(ptnQTXMExtraExpenseItem, "独立费明细", pfnExtraExpenseItemID,
@@ -96,7 +99,8 @@ Tables taxTables()
     return {
         {ptnTaxTitle, "税金标题", tree(pfnTaxTitleID, ptnTaxTitle) + texts({pfnDescription})},
         {ptnTaxType, "税种", key(pfnTaxTypeID) + texts({pfnDescription})},
-        item(ptnTaxItem, "税金项目", pfnTaxItemID, refersTo(pfnTaxTitleID, ptnTaxTitle) + refersTo(pfnTaxTypeID, ptnTaxType)),
+        item(ptnTaxItem, "税金项目", pfnTaxItemID,
+             refersTo(pfnTaxTitleID, ptnTaxTitle) + refersTo(pfnTaxTypeID, ptnTaxType)),
         inputVATTable(ptnInputVATSummary, "进项税汇总"),
         inputVATTable(ptnVATFeesDetail, "增值税费用明细"),
     };
@@ -116,8 +120,9 @@ Tables summaryTables()
     const Fields trade = refersTo(pfnTradeSummaryID, ptnTradeSummary);
     Tables tables{
         {ptnSummary, "费用汇总", summaryFields(ptnSummary) + integers({pfnTradeSummaryID}), withTwins},
-        tradeSummary(ptnTradeSummary, ptnTradeSummary_SummaryDetail,
-                     nested(pfnInputVATSummaryDetail, inputVATTable(ptnTradeSummary_InputVATSummaryDetail, "专业进项税"))),
+        tradeSummary(
+            ptnTradeSummary, ptnTradeSummary_SummaryDetail,
+            nested(pfnInputVATSummaryDetail, inputVATTable(ptnTradeSummary_InputVATSummaryDetail, "专业进项税"))),
         tradeSummary(ptnBQTradeSummary, ptnBQTradeSummary_SummaryDetail, {}),
         fee(ptnHSEFees, "安全文明施工费", pfnHSEFeesID, trade),
         fee(ptnTradeLevyFees, "专业规费", pfnTradeLevyFeesID, trade),

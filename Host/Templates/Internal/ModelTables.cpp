@@ -26,15 +26,17 @@ Table macroTable(const Edition& edition)
         measures = totalOver(ptnCSXMMeasureItemTitle, ptnCSXMMeasureItem, pfnMeasureItemTitleID, "IsNull(PID)");
     }
     QString otherItems = "OtherItem.Amount[not NotSumToAmount].SUM";
-    for (const QString& table : {ptnDayWorkItem, ptnProvisionalAmountDetail, ptnProjectProvisionalResDetail,
-                                 ptnOverallServiceCost, ptnVisaAndCompensationSummary, ptnQTXMExtraExpenseItem, ptnExtraExpense})
+    for (const QString& table :
+         {ptnDayWorkItem, ptnProvisionalAmountDetail, ptnProjectProvisionalResDetail, ptnOverallServiceCost,
+          ptnVisaAndCompensationSummary, ptnQTXMExtraExpenseItem, ptnExtraExpense})
         otherItems += " + " + table + ".Amount.SUM";
 
     const Fields priced = money("FBFXHJ", work) +       // the bills, or the norms of a norm unit
                           money("RGF", labor) +         // the labour in them
                           money("CSXMHJ", measures) +   // the measure items
                           money("QTXMHJ", otherItems) + // the other items
-                          formula("CZYSGRHJ", "RGF") + formula("BSZJFBQZOT", "FBFXHJ"); // quantities that are never locked
+                          formula("CZYSGRHJ", "RGF") +
+                          formula("BSZJFBQZOT", "FBFXHJ"); // quantities that are never locked
     const Fields audit = formula("SSGCZJDX", "CostIndex._SS_Value[CostIndexID = 1]") + // the submitted cost
                          formula("SDGCZJDX", "CostIndex.Value[CostIndexID = 1]") +     // the audited cost
                          money("SZJBL", "(SDGCZJDX - SSGCZJDX) * 100 / SSGCZJDX");     // the change, in per cent
@@ -50,9 +52,10 @@ Table optionTable(const Edition& edition)
         withDefault(pfnEstiByMarketRate, DataType::Boolean, "true") +
         withDefault(pfnMeasureItemEnable, DataType::Boolean, "true") +
         flags({pfnMultiTradeCalcCost, pfnBQNeedMultiTradeCalcCost});
-    const Fields view = texts({pfnBGColor, pfnFilterResourceCondition, pfnFBFXFilterCondition, pfnCSXMFilterCondition}) +
-                        flags({pfnJustShowMainBQItem, pfnShowLMMDetail, pfnShowMacroBuildingNameInJobName, pfnBQLocked,
-                               pfnIsUpdateBQOrMeause});
+    const Fields view =
+        texts({pfnBGColor, pfnFilterResourceCondition, pfnFBFXFilterCondition, pfnCSXMFilterCondition}) +
+        flags({pfnJustShowMainBQItem, pfnShowLMMDetail, pfnShowMacroBuildingNameInJobName, pfnBQLocked,
+               pfnIsUpdateBQOrMeause});
     const Fields contract = withDefault(pfnJS_ResCanAdjust, DataType::Boolean, "true") +
                             onlyIf(edition.isSettlement(), integers({pfnJS_HTType}));
     const Fields audit = withDefault(pfnAuditingProductType, DataType::Integer, edition.isSettlement() ? "2" : "0") +
@@ -64,14 +67,16 @@ Table optionTable(const Edition& edition)
 Tables reportTables()
 {
     const auto pair = [](const QString& reports, const QString& folders) {
-        return Tables{
-            unauditedTable(folders, "报表文件夹", key(pfnReportFolderID) + integers({pfnReportTypeID}) + texts({pfnDescription})),
-            unauditedTable(reports, "报表",
-                           key(pfnReportID) + refersTo(pfnReportFolderID, folders) + texts({pfnDescription}) +
-                               withDefault(pfnIsCustomReport, DataType::Boolean, "false") + longTexts({pfnContent}))};
+        return Tables{unauditedTable(folders, "报表文件夹",
+                                     key(pfnReportFolderID) + integers({pfnReportTypeID}) + texts({pfnDescription})),
+                      unauditedTable(reports, "报表",
+                                     key(pfnReportID) + refersTo(pfnReportFolderID, folders) + texts({pfnDescription}) +
+                                         withDefault(pfnIsCustomReport, DataType::Boolean, "false") +
+                                         longTexts({pfnContent}))};
     };
     return pair(ptnReport, ptnReportFolder) + pair(ptnBuildingReport, ptnBuildingReportFolder) +
-           Tables{unauditedTable(ptnCustomReport, "自定义报表", key(pfnReportID) + texts({pfnDescription}) + longTexts({pfnContent}))};
+           Tables{unauditedTable(ptnCustomReport, "自定义报表",
+                                 key(pfnReportID) + texts({pfnDescription}) + longTexts({pfnContent}))};
 }
 
 Table nodeTable(const Edition& edition)
@@ -98,13 +103,16 @@ Table nodeTable(const Edition& edition)
 /// The resources of all units, each with one detail row for every unit that uses it.
 Table resourceSummaryTable(const Edition& edition)
 {
-    const Fields resource = resourceIdentity() + resourcePrices(edition) +
-                            onlyIf(edition.isSettlement(), copiesOf(c_sHTPrefix, texts({pfnCode}) + floats({pfnMarketRate})));
+    const Fields resource =
+        resourceIdentity() + resourcePrices(edition) +
+        onlyIf(edition.isSettlement(), copiesOf(c_sHTPrefix, texts({pfnCode}) + floats({pfnMarketRate})));
     const Table detail{ptnResource_ResourceDetail, "单位工程用量",
-                       unaudited(key(pfnID) + integers({pfnBidNodeID, pfnResID})) + resource + floats({pfnQuantity, pfnAmount})};
+                       key(pfnID) + unaudited(integers({pfnBidNodeID, pfnResID})) + resource +
+                           floats({pfnQuantity, pfnAmount})};
     return {ptnResource, "项目人材机汇总",
             key(pfnResID) + resource + nested(pfnResourceDetail, detail) +
-                formula(pfnQuantity, "FRound(ResourceDetail.Quantity.SUM, 4)") + money(pfnAmount, "ResourceDetail.Amount.SUM")};
+                formula(pfnQuantity, "FRound(ResourceDetail.Quantity.SUM, 4)") +
+                money(pfnAmount, "ResourceDetail.Amount.SUM")};
 }
 
 } // namespace
@@ -115,7 +123,7 @@ Tables unitTables(const Edition& edition)
     return {
         macroTable(edition),
         {ptnCostIndex, "费用指标",
-         unaudited(key(pfnID) + integers({pfnCostIndexID}) + texts({pfnCode, pfnDescription})) +
+         key(pfnID) + unaudited(integers({pfnCostIndexID}) + texts({pfnCode, pfnDescription})) +
              expression(pfnValue, DataType::Float)},
         {ptnProjectIndexInfo, "工程指标", key(pfnID) + texts({pfnName}) + expression(pfnIndex, DataType::Float)},
         auditOnlyTable(ptnAuditingIndexInfo, "审核指标",
@@ -125,7 +133,8 @@ Tables unitTables(const Edition& edition)
         auditOnlyTable(ptnAuditingLink, "审核依据链接", note),
         auditOnlyTable(ptnFilterCondition, "过滤条件", note),
         auditOnlyTable(ptnDeltaSummaryMacro, "增减汇总代码", note),
-        auditOnlyTable(ptnContractBQItem, "合同清单", key(pfnID) + itemTexts() + floats({pfnQuantity, pfnRate, pfnAmount})),
+        auditOnlyTable(ptnContractBQItem, "合同清单",
+                       key(pfnID) + itemTexts() + floats({pfnQuantity, pfnRate, pfnAmount})),
     };
 }
 
@@ -133,7 +142,8 @@ Tables projectTables(const Edition& edition)
 {
     const Fields node = integers({pfnBidNodeID});
     return {
-        propertyTable(ptnBidOption, "项目选项", integers({pfnBidType}) + flags({pfnOwnerLocked, pfnBidStruLocked}), Use::Unaudited),
+        propertyTable(ptnBidOption, "项目选项", integers({pfnBidType}) + flags({pfnOwnerLocked, pfnBidStruLocked}),
+                      Use::Unaudited),
         nodeTable(edition),
         {ptnSummary, "项目费用汇总",
          summaryFields(ptnSummary) + ownedBy(pfnBidNodeID, ptnBidNode) + copiesOf(c_sSSPrefix, node) +
@@ -150,18 +160,20 @@ Tables projectTables(const Edition& edition)
         amountTree(ptnEquipmentRateDetail, "设备购置费", pfnDetailID),
         auditOnlyTable(ptnAuditingIndexInfo, "审核指标", key(pfnAuditingIndexInfoID) + texts({pfnName})),
         auditOnlyTable(ptnIndexInfoDetail, "审核指标明细",
-                       key(pfnID) + ownedBy(pfnAuditingIndexInfoID, ptnAuditingIndexInfo) + ownedBy(pfnBidNodeID, ptnBidNode) +
-                           floats({pfnIndex})),
-        auditOnlyTable(ptnJSSH_OrgHTNBidNode, "原合同内结构", key(pfnID) + node + texts({pfnNodeName}) + floats({pfnAmount})),
+                       key(pfnID) + ownedBy(pfnAuditingIndexInfoID, ptnAuditingIndexInfo) +
+                           ownedBy(pfnBidNodeID, ptnBidNode) + floats({pfnIndex})),
+        auditOnlyTable(ptnJSSH_OrgHTNBidNode, "原合同内结构",
+                       key(pfnID) + node + texts({pfnNodeName}) + floats({pfnAmount})),
     };
 }
 
 Tables sharedTables(const Edition& edition)
 {
-    const Fields settlement =
-        flags({pfnJS_UnifiedAdjust, pfnJS_EquipmentCurPeriodLaborBlance}) + floats({pfnJS_ContractAmount}) +
-        integers({pfnJS_InputMethodID, pfnJS_LaborBalanceStyle, pfnJS_MaterialBalanceStyle, pfnJS_MachineBalanceStyle,
-                  pfnJS_RGPointAdjustStyle, pfnJS_GXPointAdjustStyle, pfnJS_CLPointAdjustStyle, pfnJS_ZGPointAdjustStyle});
+    const Fields settlement = flags({pfnJS_UnifiedAdjust, pfnJS_EquipmentCurPeriodLaborBlance}) +
+                              floats({pfnJS_ContractAmount}) +
+                              integers({pfnJS_InputMethodID, pfnJS_LaborBalanceStyle, pfnJS_MaterialBalanceStyle,
+                                        pfnJS_MachineBalanceStyle, pfnJS_RGPointAdjustStyle, pfnJS_GXPointAdjustStyle,
+                                        pfnJS_CLPointAdjustStyle, pfnJS_ZGPointAdjustStyle});
     const Fields described = texts({pfnDescription, pfnContent});
     return reportTables() +
            Tables{
@@ -178,9 +190,10 @@ Tables funcDataTables()
 {
     return reportTables() +
            Tables{
-               unauditedTable(ptnBidNode, "项目结构",
-                              tree(pfnBidNodeID, ptnBidNode) + integers({pfnNodeType, pfnJS_HTType}) +
-                                  texts({pfnNodeName, pfnReportAttributes, pfnReportIDs, pfnReportFolderIDs, pfnReportMacroIDs})),
+               unauditedTable(
+                   ptnBidNode, "项目结构",
+                   tree(pfnBidNodeID, ptnBidNode) + integers({pfnNodeType, pfnJS_HTType}) +
+                       texts({pfnNodeName, pfnReportAttributes, pfnReportIDs, pfnReportFolderIDs, pfnReportMacroIDs})),
                unauditedTable(ptnReportTypeDict, "报表类别", key(pfnReportTypeID) + texts({pfnDescription})),
                unauditedTable(ptnDesktopInfo, "界面设置", key(pfnID) + texts({pfnName, pfnValue})),
            };

@@ -48,10 +48,17 @@ void addCostParts(const ORBModel& model)
         const int id = static_cast<int>(row.part);
         ++number;
         addRow(model, ptnSummary, number,
-               {{pfnSequenceNo, number}, {pfnCostCode, row.code}, {pfnDescription, row.description},
-                {pfnBaseAmount, row.base}, {pfnCostRatio, row.ratio}, {pfnGrossRateTypeID, id}});
+               {{pfnSequenceNo, number},
+                {pfnCostCode, row.code},
+                {pfnDescription, row.description},
+                {pfnBaseAmount, row.base},
+                {pfnCostRatio, row.ratio},
+                {pfnGrossRateTypeID, id}});
         addRow(model, ptnCostIndex, id,
-               {{pfnCostIndexID, id}, {pfnCode, row.code}, {pfnDescription, row.description}, {pfnValue, summaryAmounts({row.part})}});
+               {{pfnCostIndexID, id},
+                {pfnCode, row.code},
+                {pfnDescription, row.description},
+                {pfnValue, summaryAmounts({row.part})}});
         addRow(model, ptnGrossRateTypeDict, id, {{pfnDescription, row.description}});
     }
     businessTable(model, ptnCostIndex).sort(pfnCostIndexID);
@@ -82,7 +89,10 @@ void addAuditingIndexes(const ORBModel& model)
     int position = 0;
     for (const auto& [name, index] : indexes) {
         addRow(model, ptnAuditingIndexInfo, position + 1,
-               {{pfnName, name}, {pfnNameExpr, quotedStr(name)}, {pfnIndex, index}, {pfnSelected, "true"},
+               {{pfnName, name},
+                {pfnNameExpr, quotedStr(name)},
+                {pfnIndex, index},
+                {pfnSelected, "true"},
                 {pfnIndexType, firstAuditingIndexType + position}});
         ++position;
     }

@@ -56,10 +56,10 @@ Table titleTable(const QString& fullName, const QString& displayName, const QStr
 
 Table lineTable(const QString& nameSpace)
 {
-    const Fields pricing =
-        floats({pfnOriginalUsage, pfnUsage}) + withDefault(pfnFactor1, DataType::Float, "1") +
-        formula(pfnQuantity, "FRound(Usage * Factor1 * NormItemID.Quantity, 4)") + formula(pfnRate, "ResID.Rate") +
-        money(pfnAmount, "Quantity * Rate") + unaudited(formula(pfnResCostType, "ResID.CostTypeID", DataType::Integer));
+    const Fields pricing = floats({pfnOriginalUsage, pfnUsage}) + withDefault(pfnFactor1, DataType::Float, "1") +
+                           formula(pfnQuantity, "FRound(Usage * Factor1 * NormItemID.Quantity, 4)") +
+                           formula(pfnRate, "ResID.Rate") + money(pfnAmount, "Quantity * Rate") +
+                           unaudited(formula(pfnResCostType, "ResID.CostTypeID", DataType::Integer));
     // A line has no code or description of its own: its submitted ones are those of its submitted resource.
     return {nameSpace + ptnLMMDetail, "人材机明细",
             key(pfnLMMDetailID) + ownedBy(pfnNormItemID, nameSpace + ptnNormItem) + refersTo(pfnResID, ptnResource) +
@@ -91,11 +91,12 @@ Table normTable(const Edition& edition, const QString& nameSpace, const QString&
     return {nameSpace + ptnNormItem, "定额子目",
             tree(pfnNormItemID, nameSpace + ptnNormItem) + ownedBy(link, owner) + refersTo(pfnResID, ptnResource) +
                 refersTo(pfn_GrossRateTempletID, ptnGrossRateTempletDict) + itemTexts() + texts({pfn_Code}) +
-                integers({pfnNormItemType, pfnDBID}) + unaudited(formula(pfnQDL, link + ".Quantity")) + quantityFields() +
-                costs + money(pfnAmount, amount) + ratePerUnit(pfnRate, pfnAmount) + contractFields(edition) + rowState() +
+                integers({pfnNormItemType, pfnDBID}) + unaudited(formula(pfnQDL, link + ".Quantity")) +
+                quantityFields() + costs + money(pfnAmount, amount) + ratePerUnit(pfnRate, pfnAmount) +
+                contractFields(edition) + rowState() +
                 unaudited(texts({pfnTypeTags, pfnHashCodeInNormDB}) + flags({pfnIsSeedling})) +
-                copiesOf(c_sSSPrefix, resourceTypes) + twinOnly(resourceTypes) + auditOnly(longTexts({pfnAuditingBasis})) +
-                more,
+                copiesOf(c_sSSPrefix, resourceTypes) + twinOnly(resourceTypes) +
+                auditOnly(longTexts({pfnAuditingBasis})) + more,
             withTwins};
 }
 
@@ -122,11 +123,12 @@ Tables billTables(const Edition& edition)
     return {
         titleTable(ptnFBFXBQItemTitle, "分部", pfnBQItemTitleID,
                    sumOf(ptnFBFXBQItem, pfnAmount, pfnBQItemTitleID, pfnBQItemTitleID),
-                   refersTo(pfnGrossRateTempletID, ptnGrossRateTempletDict) + unaudited(flags({pfnBQRateLocked})) + basis),
+                   refersTo(pfnGrossRateTempletID, ptnGrossRateTempletDict) + unaudited(flags({pfnBQRateLocked})) +
+                       basis),
         {ptnFBFXBQItem, "分部分项清单",
          key(pfnBQItemID) + ownedBy(pfnBQItemTitleID, ptnFBFXBQItemTitle) +
-             refersTo(pfn_GrossRateTempletID, ptnGrossRateTempletDict) + itemTexts() + texts({pfnAddiCode, pfnFileCode}) +
-             integers({pfnBQItemType, pfnDBID}) + quantityFields() +
+             refersTo(pfn_GrossRateTempletID, ptnGrossRateTempletDict) + itemTexts() +
+             texts({pfnAddiCode, pfnFileCode}) + integers({pfnBQItemType, pfnDBID}) + quantityFields() +
              lockableRate(sumOf(ptnNormItem, pfnAmount, pfnBQItemID, pfnBQItemID, "IsNull(PID)")) + billCosts() +
              contractFields(edition) + rowState() + unaudited(texts({pfnTypeTags})) + basis,
          withTwins},
@@ -151,11 +153,10 @@ Tables normUnitTables(const Edition& edition)
 /// A measure item is worth its formula for each unit of its quantity, or else its norms and its child items.
 Table measureItemTable(const Edition& edition)
 {
-    const QString worth =
-        QStringLiteral("IIF(EstiStyle = 1, Quantity * %1, %2 + %3)")
-            .arg(sumOf(ptnCSXMFormulaEstiItem, pfnAmount, pfnMeasureItemID, pfnMeasureItemID),
-                 sumOf(ptnNormItem, pfnAmount, pfnMeasureItemID, pfnMeasureItemID, "IsNull(PID)"),
-                 sumOf(ptnMeasureItem, pfnAmount, pfnPID, pfnMeasureItemID));
+    const QString worth = QStringLiteral("IIF(EstiStyle = 1, Quantity * %1, %2 + %3)")
+                              .arg(sumOf(ptnCSXMFormulaEstiItem, pfnAmount, pfnMeasureItemID, pfnMeasureItemID),
+                                   sumOf(ptnNormItem, pfnAmount, pfnMeasureItemID, pfnMeasureItemID, "IsNull(PID)"),
+                                   sumOf(ptnMeasureItem, pfnAmount, pfnPID, pfnMeasureItemID));
     const QString organisational = sumOf(ptnMeasureItem, pfnOrgAmount, pfnPID, pfnMeasureItemID);
     const Fields split = money(pfnOrgAmount, "IIF(EstiStyle = 1 or not Quantity, Amount, " + organisational + ")") +
                          ratePerUnit(pfnOrgRate, pfnOrgAmount) + money(pfnTechAmount, "Amount - OrgAmount");
@@ -166,7 +167,8 @@ Table measureItemTable(const Edition& edition)
             tree(pfnMeasureItemID, ptnCSXMMeasureItem) + ownedBy(pfnMeasureItemTitleID, ptnCSXMMeasureItemTitle) +
                 itemTexts() + texts({pfnFileCode, pfnRateDetail}) + withDefault(pfnEstiStyle, DataType::Integer, "1") +
                 flags({pfnIsQuantifiableBill}) + integers({pfnDBID, pfnAutoTradeSummaryID}) + quantityFields() +
-                lockableRate(worth) + split + contractFields(edition) + rowState() + auditOnly(flags({pfnDynamicCalc})) +
+                lockableRate(worth) + split + contractFields(edition) + rowState() +
+                auditOnly(flags({pfnDynamicCalc})) +
                 copiesOf(c_sSSPrefix, formulaValues + texts({pfnBaseAmountRemark})) + twinOnly(formulaValues) +
                 copiesOf(c_sSDPrefix, audited + formulaValues),
             withTwins};
@@ -183,7 +185,8 @@ Tables measureTables(const Edition& edition)
         unauditedTable(ptnCSXMFormulaEstiItem, "措施计算公式",
                        key(pfnFormulaEstiItemID) + measure + baseAmountFields() + texts({pfnBaseAmountRemark}) +
                            formula(pfnShowBaseAmountRemark, pfnBaseAmountRemark, DataType::Text)),
-        unauditedTable(ptnCSXMMeasureWorkScope, "措施工作内容", key(pfnMeasureWorkScopeID) + measure + texts({pfnDescription})),
+        unauditedTable(ptnCSXMMeasureWorkScope, "措施工作内容",
+                       key(pfnMeasureWorkScopeID) + measure + texts({pfnDescription})),
         normTable(edition, pnsCSXM, pfnMeasureItemID, ptnCSXMMeasureItem,
                   refersTo(pfnMeasureWorkScopeID, ptnCSXMMeasureWorkScope)),
         lineTable(pnsCSXM),
@@ -206,8 +209,9 @@ Tables resourceTables(const Edition& edition)
          key(pfnResID) + resourceIdentity() + resourcePrices(edition) + integers({pfnMixResTypeID, pfnBalanceStyle}) +
              flags({pfnIsPercentRes}) + formula(pfnRate, "IIF(Option.EstiByMarketRate, MarketRate, BudgetRate)") +
              formula(pfnQuantity, "FRound(" + quantity + ", 4)") + money(pfnAmount, "Quantity * Rate") +
-             unaudited(formula(pfnIsRefered, isReferred, DataType::Boolean) + required(flags({pfnIsEmptyRes})) +
-                       flags({pfnIsSysDeltaRes, pfnSpecialMachine, pfnIsSeedling, pfnReport, pfnListDetail, pfnHasDetail})) +
+             unaudited(
+                 formula(pfnIsRefered, isReferred, DataType::Boolean) + required(flags({pfnIsEmptyRes})) +
+                 flags({pfnIsSysDeltaRes, pfnSpecialMachine, pfnIsSeedling, pfnReport, pfnListDetail, pfnHasDetail})) +
              auditOnly(remarks + flags({pfn_IsRefered})),
          withTwins},
         {ptnMixResLMMDetail, "配比材料明细",
@@ -227,9 +231,9 @@ Tables resourceTables(const Edition& edition)
 Tables workTables(const Edition& edition)
 {
     const Fields overheads = key(pfnGrossRateTempletID) + texts({pfnDescription}) + floats({pfnCostRatio});
-    Tables tables = resourceTables(edition) +
-                    Tables{unauditedTable(ptnGrossRateTempletDict, "取费模板", overheads),
-                           auditOnlyTable(ptn_SS_GrossRateTempletDict, "送审取费模板", overheads)};
+    Tables tables =
+        resourceTables(edition) + Tables{unauditedTable(ptnGrossRateTempletDict, "取费模板", overheads),
+                                         auditOnlyTable(ptn_SS_GrossRateTempletDict, "送审取费模板", overheads)};
     if (edition.estiType() == VELEstiType::None)
         return tables;
     return tables + (edition.estiType() == VELEstiType::Norm ? normUnitTables(edition) : billTables(edition)) +
