@@ -1,0 +1,15 @@
+#include "KAVUtils.h"
+
+#include <QUuid>
+
+void KAVUtils::setRecordGUID(const ORBRecord& row)
+{
+    if (const ORBField guid = row.findField(pfnGUID))
+        guid.setAsString(QUuid::createUuid().toString());
+}
+
+void KAVUtils::setIsRealDel(const ORBRecord& row, bool isRealDel)
+{
+    if (const ORBField mark = row.findField(pfnIsRealDel))
+        mark.setAsBoolean(isRealDel);
+}
