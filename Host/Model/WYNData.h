@@ -11,7 +11,7 @@
 class WYNData
 {
 public:
-    enum class Type { Null, Boolean, Number, Text };
+    enum class Type : quint8 { Null, Boolean, Number, Text };
 
     WYNData() = default;
     explicit WYNData(bool value) : m_type(Type::Boolean), m_number(value ? 1 : 0) {}

@@ -55,6 +55,38 @@ WYNData calculate(Row& row, Column& column)
     return run(*column.formula, row);
 }
 
+WYNData calculateOnce(Row& row, Column& column)
+{
+    Memo& memo = row.memos[column.memo];
+    try {
+        if (memo.evaluating)
+            throw ORBException(QStringLiteral("circular formula"));
+        const QScopedValueRollback evaluating(memo.evaluating, true);
+        return converted(calculate(row, column), column.schema->dataType);
+    } catch (const LocatedFailure&) {
+        throw;
+    } catch (const ORBException& failure) {
+        throw LocatedFailure(
+            QStringLiteral("table %1, row %2, field %3: %4")
+                .arg(row.shape().schema.fullName(), intToStr(row.id), column.schema->name, failure.message()));
+    }
+}
+
+void remember(Row& row, Column& column)
+{
+    const WYNData value = calculateOnce(row, column);
+    const bool isText = value.type() == WYNData::Type::Text;
+    if (isText) {
+        if (!row.memoTexts)
+            row.memoTexts = std::make_unique<QString[]>(row.shape().memoCount);
+        row.memoTexts[column.memo] = value.asString();
+    }
+    Memo& memo = row.memos[column.memo];
+    memo.number = isText ? 0 : value.asFloat();
+    memo.type = value.type();
+    memo.epoch = row.shape().model->valueEpoch;
+}
+
 std::optional<double> numberOf(const WYNData& value)
 {
     return value.type() == WYNData::Type::Text ? parseNumber(value.asString()) : value.asFloat();
@@ -86,24 +118,19 @@ WYNData evaluateField(Row& row, int field)
     Column& column = shape.columns[field];
     if (!row.memos)
         row.memos = std::make_unique<Memo[]>(shape.memoCount);
-    Memo& memo = row.memos[column.memo];
-    if (memo.epoch == shape.model->valueEpoch)
-        return memo.value;
-
-    try {
-        if (memo.evaluating)
-            throw ORBException(QStringLiteral("circular formula"));
-        const QScopedValueRollback evaluating(memo.evaluating, true);
-        memo.value = converted(calculate(row, column), column.schema->dataType);
-    } catch (const LocatedFailure&) {
-        throw;
-    } catch (const ORBException& failure) {
-        throw LocatedFailure(
-            QStringLiteral("table %1, row %2, field %3: %4")
-                .arg(shape.schema.fullName(), intToStr(row.id), column.schema->name, failure.message()));
+    const Memo& memo = row.memos[column.memo];
+    if (memo.epoch != shape.model->valueEpoch)
+        remember(row, column);
+    switch (memo.type) {
+    case WYNData::Type::Number:
+        return WYNData(memo.number);
+    case WYNData::Type::Boolean:
+        return WYNData(memo.number != 0);
+    case WYNData::Type::Text:
+        return WYNData(row.memoTexts[column.memo]);
+    default:
+        return {};
     }
-    memo.epoch = shape.model->valueEpoch;
-    return memo.value;
 }
 
 std::optional<std::span<Row* const>> Filter::candidates(Table& table, Row* self) const
@@ -123,6 +150,8 @@ std::optional<std::span<Row* const>> Filter::candidates(Table& table, Row* self)
 bool equal(const WYNData& left, const WYNData& right)
 {
     using Type = WYNData::Type;
+    if (left.type() == Type::Number && right.type() == Type::Number)
+        return left.asFloat() == right.asFloat();
     if (left.isNull() || right.isNull()) {
         const WYNData& other = left.isNull() ? right : left;
         return other.isNull() || (other.type() == Type::Boolean && !other.asBoolean());

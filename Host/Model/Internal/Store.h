@@ -98,11 +98,13 @@ struct Shape
     std::map<std::pair<quint64, ORBCopyRule>, ORBCopyPlan> plans;
 };
 
-/// The value of an expression or formula, good while `epoch` is the model's.
+/// The value of an expression or formula, good while `epoch` is the model's. It is kept small because pricing a large
+/// unit is bound by memory; the rare text lies apart, in `Row::memoTexts`.
 struct Memo
 {
-    WYNData value;
-    quint64 epoch = 0;
+    double number = 0;
+    quint64 epoch : 48 = 0;
+    WYNData::Type type = WYNData::Type::Null;
     bool evaluating = false;
 };
 
@@ -126,6 +128,7 @@ struct Row : Counted
     std::unique_ptr<QString[]> texts;  ///< empty is null
     std::unique_ptr<Ref<Table>[]> nested;
     std::unique_ptr<Memo[]> memos;
+    std::unique_ptr<QString[]> memoTexts;
 };
 
 /// The rows that hold each value of one stored field, in table order. Nulls are left out.
