@@ -14,4 +14,12 @@ void setRecordGUID(const ORBRecord& row);
 /// Marks a row as existing only for the submitted side, when its table has the field.
 void setIsRealDel(const ORBRecord& row, bool isRealDel);
 
+// Tax methods (KAVUtilsTax.cpp)
+
+/// The tax method of the submitted side and of the audited side; 0 when the model names none.
+TaxMethod getSSTaxMethod(const ORBModel& model);
+TaxMethod getSDTaxMethod(const ORBModel& model);
+/// Whether the submitted side is taxed by the general value-added method.
+bool isSSAVTTaxMethod(const ORBModel& model);
+
 } // namespace KAVUtils

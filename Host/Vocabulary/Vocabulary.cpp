@@ -50,6 +50,12 @@ ORBField findOption(const ORBModel& model, const QString& field)
     return option ? option.findField(field) : ORBField();
 }
 
+QVariant optionValue(const ORBModel& model, const QString& field)
+{
+    const ORBField option = findOption(model, field);
+    return option ? option.asVariant() : QVariant();
+}
+
 ORBRecordList rowsLinkedTo(const ORBTable& table, const QString& field, int id)
 {
     return ORBIndexFile(table, ORBFieldRef(field).positionIn(table.tableSchema())).records(id);

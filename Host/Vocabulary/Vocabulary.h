@@ -27,6 +27,8 @@ ORBTable businessTable(const ORBModel& model, const QString& fullName);
 ORBPropTable optionOf(const ORBModel& model);
 /// Empty when the model lacks the options or this one.
 ORBField findOption(const ORBModel& model, const QString& field);
+/// Null when the model lacks the options or this one.
+QVariant optionValue(const ORBModel& model, const QString& field);
 
 /// The rows of `table` whose `field` holds `id`, in table order, through the index.
 ORBRecordList rowsLinkedTo(const ORBTable& table, const QString& field, int id);
