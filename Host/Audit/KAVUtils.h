@@ -3,9 +3,37 @@
 #include "KAVTypes.h"
 #include "Vocabulary.h"
 
+class IKAVClassificationConfig;
+class IVELBidDataProvider;
+class IVELContextService;
+
 /// The audit product's shared utilities, defined in several files named by topic. They keep no state and work on
 /// the thread that owns the models they are given.
 namespace KAVUtils {
+
+// The product configuration (KAVUtilsConfig.cpp)
+
+/// The classification of a unit, or of a project, in the context's region: the one of the model's norm series, else
+/// the region's default, else the standard default. Null when the context has none. The context owns it; any thread
+/// may ask. The model tells all that is needed, so `provider` is unused.
+IKAVClassificationConfig* getJobClassificationConfig(const ORBModel& model, IVELContextService* context,
+                                                     KAVProductType type);
+IKAVClassificationConfig* getBidClassificationConfig(const ORBModel& model, IVELContextService* context,
+                                                     KAVProductType type, IVELBidDataProvider* provider);
+/// Throws VELException when one of the two has found nothing.
+IKAVClassificationConfig& requireConfig(IKAVClassificationConfig* config);
+/// The audit template of a project-level or building node's unit; empty for any other node. Throws VELException
+/// without a classification.
+QString getEditorTplFileName(const ORBRecord& bidNode, const ORBModel& source, KAVProductType type,
+                             IVELContextService* context);
+
+// The FuncData model (KAVUtilsFuncData.cpp)
+
+/// Removes the reports and report folders of the priced file, and the nodes' lists of them. The user's library of
+/// custom reports stays.
+void clearFuncDataReportInfo(const ORBModel& funcData);
+/// Removes the window settings and saves the model to `file`. Does nothing for an empty model.
+void clearDesktopInfo(const ORBModel& funcData, const QString& file);
 
 // Rows (KAVUtilsRows.cpp)
 
