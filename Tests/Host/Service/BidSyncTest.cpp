@@ -1,0 +1,110 @@
+#include "Exceptions.h"
+#include "OneBillUnit.h"
+#include "TestSupport.h"
+#include "VELBidSyncUtils.h"
+
+using VELBidSyncUtils::syncJobToBid;
+
+namespace {
+
+TEST(JobToBid, BringsAPricedUnitsFiguresIntoItsProject)
+{
+    const ORBModel project = loadPricedTemplate(Template::Project);
+    const ORBRecord building = addNode(project, "一号楼", NodeType::SingleItem);
+    const ORBRecord first = addNode(project, "土建", NodeType::Unit, building.id());
+    const ORBRecord second = addNode(project, "装饰", NodeType::Unit, building.id());
+    const OneBillUnit unit(loadPricedTemplate(Template::BillUnit));
+    unit.addResource("X", "未用", CostType::Material, 1);
+    unit.add(ptnProjectInfo, {{pfnDescription, "地点"}, {pfnContent, "城东"}});
+    const int trade = unit.add(ptnTradeSummary, {}).id();
+    const QStringList options{pfnNormDBID, pfnBQDBID, pfnIndustry, pfnBQTradeID, pfnNormTradeID, pfnTradeTypeID};
+    for (const QString& option : options)
+        optionOf(unit.model()).setValue(option, 11 + options.indexOf(option));
+
+    for (const ORBRecord& node : {first, second, first})
+        syncJobToBid(node, unit.model());
+
+    EXPECT_EQ(rowTexts(first.table(), options + QStringList{pfnEstiType, pfnAmount})[2], "11|12|13|14|15|16|1|111.18");
+    EXPECT_TRUE(first.asBoolean(pfnMeasureItemIsEnable));
+    EXPECT_EQ(first.asString(pfnTradeSummaryIDs), QString::number(trade));
+    const auto rows = [&](const QString& table, const QStringList& fields) {
+        return rowTexts(businessTable(project, table), fields);
+    };
+    EXPECT_EQ(rows(ptnSummary, {pfnDescription, pfnAmount}), QStringList{"一号楼|222.36"});
+    EXPECT_EQ(rows(ptnResource, {pfnCode, pfnQuantity, pfnAmount}), QStringList{"C1|40|200"});
+    EXPECT_EQ(rows(ptnProjectInfo, {pfnDescription, pfnContent}), QStringList({"工程名称|", "地点|城东"}));
+    EXPECT_EQ(rows(ptnGrossRateTypeDict, {pfnDescription}).size(), 6);
+
+    unit.line.Delete();
+    for (const ORBRecord& node : {first, second})
+        syncJobToBid(node, unit.model());
+    EXPECT_EQ(rows(ptnResource, {pfnCode}), QStringList());
+}
+
+/// Two units that were submitted with the same cement.
+struct AuditedResources : testing::Test
+{
+    AuditedResources()
+    {
+        takeAsSubmitted(unit.model());
+        sync(other);
+        sync(node);
+    }
+    void sync(const ORBRecord& target) const
+    {
+        syncJobToBid(target, unit.model(), "_SS_Quantity;;_SS_Amount;_SS_Quantity;NoSuchField;ResID;",
+                     ";_SS_MarketRate");
+    }
+    QStringList summary() const
+    {
+        return rowTexts(businessTable(project, ptnResource),
+                        {pfnMarketRate, pfnQuantity, pfn_SS_MarketRate, pfn_SS_Quantity, pfn_SS_Amount});
+    }
+
+    ORBModel project = loadAuditTemplate(Template::Project);
+    ORBRecord other = addNode(project, "甲");
+    ORBRecord node = addNode(project, "乙");
+    OneBillUnit unit{loadAuditTemplate(Template::BillUnit)};
+};
+
+TEST_F(AuditedResources, SubmittedValuesFollowARepricedResource)
+{
+    EXPECT_EQ(summary(), QStringList{"5|40|5|40|200"});
+    for (const int rate : {4, 3}) {
+        unit.cement.setAsFloat(pfnMarketRate, rate);
+        sync(node);
+        EXPECT_EQ(summary(), QStringList({"5|20|5|20|100", QString("%1|20|5|20|100").arg(rate)}));
+    }
+    unit.cement.setAsFloat(pfnMarketRate, 5);
+    sync(node);
+    EXPECT_EQ(summary(), QStringList{"5|40|5|40|200"});
+}
+
+TEST_F(AuditedResources, MergeFieldsKeepResourcesApart)
+{
+    unit.cement.setAsFloat(pfn_SS_MarketRate, 6);
+    sync(node);
+    EXPECT_EQ(summary(), QStringList({"5|20|5|20|100", "5|20|6|20|100"}));
+}
+
+TEST_F(AuditedResources, SubmittedValuesOutliveTheAuditedOnes)
+{
+    unit.cement.setIsNull(pfn_SS_Amount);
+    unit.bill.setExpression(pfnQuantityExpr, "0");
+    sync(node);
+    EXPECT_EQ(summary(), QStringList{"5|20|5|40|200"});
+
+    unit.cement.Delete();
+    sync(other);
+    EXPECT_EQ(summary(), QStringList{"5|0|5|40|200"});
+}
+
+TEST_F(AuditedResources, AFailureLeavesTheProjectAsItWas)
+{
+    unit.bill.setExpression(pfnQuantityExpr, "Amount");
+    EXPECT_THROW(sync(node), ORBException);
+    EXPECT_EQ(node.asFloat(pfnAmount), 111.18);
+    EXPECT_EQ(summary(), QStringList{"5|40|5|40|200"});
+}
+
+} // namespace
