@@ -1,5 +1,9 @@
 #include "YARMessageBox.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
+
 namespace YARMessageBox {
 
 namespace {
@@ -12,7 +16,19 @@ QMessageBox::StandardButton present(QMessageBox::Icon icon, const QString& title
         return (*presenter)(message);
     QMessageBox box(icon, title, message.text, message.buttons, message.parent);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint); // or the progress popup would cover it
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    // A popup holds the mouse and the keyboard. One that refuses to close, as the progress popup does, would leave
+    // the box unanswerable, so it steps aside for as long as the box is shown.
+    QPointer<QWidget> popup = QApplication::activePopupWidget();
+    if (popup && popup->close())
+        popup.clear();
+    if (popup)
+        popup->hide();
+    const auto showPopupAgain = qScopeGuard([&] {
+        if (popup)
+            popup->show();
+    });
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
