@@ -1,0 +1,86 @@
+#include "ProjectFiles.h"
+
+#include "MIRFiles.h"
+#include "MIRIniFile.h"
+#include "MIRZipFile.h"
+#include "ScratchFile.h"
+#include "Vocabulary.h"
+
+QString getUnitFileName(NodeType type, int nodeID)
+{
+    if (type == NodeType::ProjectLevel)
+        return CBidEditorVELFileName;
+    return (type == NodeType::Building ? CBuildingEditorVELFileName : CVELFileName).arg(nodeID);
+}
+
+std::optional<NodeType> findUnitFileType(const QString& fileName, int nodeID)
+{
+    for (const NodeType type : {NodeType::Unit, NodeType::Building, NodeType::ProjectLevel}) {
+        if (nodeID >= 0 && fileName == getUnitFileName(type, nodeID))
+            return type;
+    }
+    return std::nullopt;
+}
+
+QString findBidFile(const QString& filesPath)
+{
+    for (const char* productFolder : {"ZAK4/", "RIK4/", "MOZ9/"}) {
+        if (QString file = filesPath + productFolder + CBidFile; fileExists(file))
+            return file;
+    }
+    return {};
+}
+
+QString getEditorFolder(const QString& filesPath)
+{
+    return includeTrailingPathDelimiter(filesPath + c_sEditorSHFile);
+}
+
+QString makePrivateFolder()
+{
+    QTemporaryDir folder(QDir::temp().absoluteFilePath(QStringLiteral("costaudit-XXXXXX")));
+    if (!folder.isValid())
+        throwFileError(FileOperation::CreateFolder, QDir::tempPath(), folder.errorString());
+    folder.setAutoRemove(false);
+    return includeTrailingPathDelimiter(folder.path());
+}
+
+ArchiveInfo readArchiveInfo(const QString& file, const QString& password)
+{
+    const ScratchFile scratch(FileOperation::Read, file);
+    writeFileAtomically(scratch.path(), MIRZipFile(file, password).readEntry(c_sOverViewFileName));
+    QString cause = QStringLiteral("its overview names neither a project nor a unit");
+    try {
+        const MIRIniFile overview(scratch.path());
+        const auto value = [&](const QString& key) { return overview.readString(Overview::project, key); };
+        const QString kind = value(Overview::kind);
+        if (kind == Overview::projectKind || kind == Overview::unitKind) {
+            return {kind == Overview::projectKind, value(Overview::name), value(Overview::region),
+                    QVersionNumber::fromString(value(Overview::version))};
+        }
+    } catch (const MIRException& failure) {
+        cause = QString(failure.message()).replace(scratch.path(), c_sOverViewFileName);
+    }
+    throwFileError(FileOperation::Read, file, cause);
+}
+
+QVersionNumber getProgramVersion()
+{
+    return QVersionNumber::fromString(QStringLiteral(COSTAUDIT_VERSION));
+}
+
+bool checkProjectNeedUpdate(const QVersionNumber& programVersion, const QVersionNumber& fileVersion)
+{
+    return fileVersion.normalized() < programVersion.normalized();
+}
+
+QVersionNumber VELFileUtils::getProjVersionInfo(const QString& workPath)
+{
+    const MIRIniFile overview(includeTrailingPathDelimiter(workPath) + c_sOverViewFileName);
+    return QVersionNumber::fromString(overview.readString(Overview::project, Overview::version));
+}
+
+QVersionNumber VELInstallPathUtils::getRegionVerInfo(const QString& /*region*/)
+{
+    return getProgramVersion();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "IVELDataProvider.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class MIRZipFile;
+
+/// The idents under which a unit's template is recorded.
+namespace TemplateIdents {
+
+inline const QString classificationID = QStringLiteral("ClassificationID");
+inline const QString hash = QStringLiteral("TemplateHash");
+inline const QString hashIdent = QStringLiteral("TemplateHashIdent");
+
+} // namespace TemplateIdents
+
+namespace CfgUtils {
+
+/// Throws VELException for a model that is neither a project nor a unit.
+void checkCanOpen(const ORBModel& model);
+
+} // namespace CfgUtils
+
+/// What the providers of projects and of units share: the work folder, the archive and the two ini files.
+class VELDataProvider : public virtual IVELDataProvider
+{
+public:
+    ~VELDataProvider() override;
+    Q_DISABLE_COPY_MOVE(VELDataProvider)
+
+    bool loadFromFile(const QString& file) override;
+    bool loadFromPath(const QString& folder) override;
+    void saveToFile(const QString& target, const QString& overviewFile) override;
+    void setPassWord(const QString& password) override { m_password = password; }
+    void setSavedVersion(const QVersionNumber& version) override { m_savedVersion = version; }
+
+    QString getWorkPath() const override { return m_workPath; }
+    void setWorkPath(const QString& folder, bool create = false) override;
+    void setOwnWorkPath(bool own) override { m_ownsWorkPath = own; }
+    QString getORBFilesPath() const override;
+    QString getFuncDataFile() const override;
+    QString getOverviewFile() const override;
+
+    QString getRegion() const override;
+    void setRegion(const QString& region) override { m_region = region; }
+    bool isAudit() const override;
+    QString getIdentValue(const QString& ident) const override;
+    void setIdentValue(const QString& ident, const QString& value) override;
+
+    IVELInfoPricesProvider* getInfoPricesProvider() const override { return nullptr; }
+    bool getDataChanged() const override { return m_dataChanged; }
+    void setDataChanged(bool changed) override { m_dataChanged = changed; }
+
+protected:
+    /// `kind` is the overview's word for what is held. Without a folder the provider makes a private one.
+    VELDataProvider(QString kind, const QString& folder);
+
+    virtual MIRIniFile* configIni() const;
+    static QString nodeSection(int nodeID);
+
+private:
+    /// The model file without which a folder holds no project or unit.
+    virtual QString mainFile() const = 0;
+    virtual QString identSection() const = 0;
+    /// The work folder is another one, or has just been filled.
+    virtual void workPathChanged() {}
+    /// Throws when what was loaded cannot be worked on.
+    virtual void checkLoaded() {}
+    /// Removes the entries that are not to be saved. Those of the submitted-side copy are saved all the same.
+    virtual void leaveOut(MIRZipFile& archive, const QString& target) = 0;
+
+    void moveTo(const QString& folder, bool own);
+    void releaseWorkPath();
+    void checkOverview() const;
+    void stampOverview(const QString& overviewFile) const;
+
+    const QString m_kind;
+    QString m_workPath;
+    bool m_ownsWorkPath = false;
+    QString m_loadedFile;
+    QString m_password;
+    std::optional<QString> m_region;
+    QVersionNumber m_savedVersion = getProgramVersion();
+    bool m_dataChanged = false;
+    mutable std::mutex m_iniMutex;
+    mutable std::unique_ptr<MIRIniFile> m_configIni;
+};

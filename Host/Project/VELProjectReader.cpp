@@ -1,0 +1,277 @@
+#include "VELProjectReader.h"
+
+#include "FileOperationHook.h"
+#include "MIRFiles.h"
+#include "MIRZipFile.h"
+#include "PricedTemplates.h"
+#include "VELBidDataProvider.h"
+#include "VELDebugLogUtils.h"
+#include "VELJobDataProvider.h"
+#include "VELORBUtils.h"
+
+using VELShareORBUtils::loadORBModel;
+
+namespace {
+
+[[noreturn]] void throwNoSuchFile(const QString& file)
+{
+    throwFileError(FileOperation::Read, file, QStringLiteral("there is no such file"));
+}
+
+IVELUpdateService* serviceOf(VELUpdateServiceMgr* newManager)
+{
+    return std::unique_ptr<VELUpdateServiceMgr>(newManager)->getUpdateService();
+}
+
+} // namespace
+
+VELProjectReader::VELProjectReader(IVELContextService* context, const PluginFacadeList* pluginFacades)
+    : m_context(context), m_pluginFacades(copyOf(pluginFacades))
+{}
+
+void VELProjectReader::loadAskingPassword(const std::function<void()>& load, const std::function<bool()>& askAgain)
+{
+    using enum MIRZipException::Reason;
+    while (true) {
+        try {
+            return load();
+        } catch (const MIRZipException& failure) {
+            if ((failure.reason() != PasswordMissing && failure.reason() != PasswordWrong) || !askAgain())
+                throw;
+        }
+    }
+}
+
+void VELProjectReader::beginRead(const QString& name)
+{
+    m_fileName = name;
+    m_oldModel = m_newFuncDataModel = {};
+}
+
+void VELProjectReader::namingFile(const IVELDataProvider& provider, const std::function<void()>& step) const
+{
+    try {
+        step();
+    } catch (const ORBException& failure) {
+        throwFileError(FileOperation::Read, m_fileName, QString(failure.message()).remove(provider.getWorkPath()));
+    }
+}
+
+bool VELProjectReader::decideOnUpdate(IVELDataProvider& provider, bool update) const
+{
+    const QVersionNumber version = VELFileUtils::getProjVersionInfo(provider.getWorkPath());
+    if (!checkProjectNeedUpdate(getProgramVersion(), version))
+        return false;
+    if (!update)
+        provider.setSavedVersion(version);
+    return update;
+}
+
+ORBModel VELProjectReader::runUpdate(IVELUpdateService& service, IVELDataProvider& provider, IVELProgressForm* form)
+{
+    service.loadPlugins();
+    service.setOldProjModel(m_oldModel);
+    service.setOldFuncDataModel(m_newFuncDataModel);
+    service.setPopupProgressForm(form);
+    namingFile(provider, [&] {
+        QString text;
+        const bool isProject = dynamic_cast<IVELBidDataProvider*>(&provider) != nullptr;
+        if (isProject ? service.updateBid() : service.updateJob(VELUpdateNodeKind::unit, nullptr, text))
+            provider.setDataChanged(true);
+    });
+    m_newFuncDataModel = service.getNewFuncDataModel();
+    return service.getNewProjModel();
+}
+
+void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** provider, QString& password, bool& updated,
+                                   bool backUp, bool update, bool queryPassword, bool /*recover*/, bool showProgress)
+{
+    beginRead(file);
+    m_bidModel = {};
+    updated = false;
+    IVELProgressForm* form = showProgress && m_enableProgressForm ? getProgressForm() : nullptr;
+    VELFormProgress openEvent(form);
+    std::unique_ptr<IVELBidDataProvider> loaded;
+    loadAskingPassword([&] { loaded.reset(loadBidDataProvider(file, password, &openEvent)); },
+                       [&] { return queryPassword && m_onQueryPassword && m_onQueryPassword(file, password); });
+    if (!loaded)
+        throwNoSuchFile(file);
+    loadModels(*loaded);
+
+    if (decideOnUpdate(*loaded, update)) {
+        if (backUp)
+            tellBackupPlugin(*loaded);
+        createBackupProvider(loaded.get());
+        const std::unique_ptr<IVELUpdateService> service(createBidUpdateService(loaded.get()));
+        initUpdateService(service.get());
+        m_bidModel = runUpdate(*service, *loaded, form);
+        updated = true;
+        if (m_onAfterFileUpdate)
+            m_onAfterFileUpdate();
+    }
+    doAfterRead(loaded.get());
+    if (provider)
+        *provider = loaded.release();
+}
+
+void VELBaseBidProjectReader::readFromPath(const QString& folder, IVELBidDataProvider** provider)
+{
+    beginRead(folder);
+    m_bidModel = {};
+    std::unique_ptr<IVELBidDataProvider> loaded(loadBidDataProviderFromPath(folder));
+    if (!loaded)
+        throwFileError(FileOperation::Read, folder, QStringLiteral("it holds no project"));
+    loadModels(*loaded);
+    decideOnUpdate(*loaded, false);
+    doAfterRead(loaded.get());
+    if (provider)
+        *provider = loaded.release();
+}
+
+void VELBaseBidProjectReader::loadModels(const IVELBidDataProvider& provider)
+{
+    namingFile(provider, [&] {
+        m_oldModel = m_bidModel = loadORBModel(provider.getBidFile());
+        m_newFuncDataModel = loadORBModel(assureFuncDataFile(provider));
+    });
+}
+
+void VELBaseBidProjectReader::tellBackupPlugin(const IVELBidDataProvider& provider)
+{
+    if (!m_onBackup)
+        return;
+    QStringList files = findFiles(provider.getORBFilesPath());
+    for (QString& file : files)
+        file.remove(0, provider.getWorkPath().size());
+    filterEditorFiles(files);
+    m_onBackup(provider, files);
+}
+
+IVELUpdateService* VELBaseBidProjectReader::createBidUpdateService(IVELBidDataProvider* provider)
+{
+    return serviceOf(creatUpdateServiceMgr(m_context, &m_pluginFacades, provider));
+}
+
+IVELBidDataProvider* VELBaseBidProjectReader::loadBidDataProviderFromPath(const QString& folder)
+{
+    return loadBidDataProviderFromFolder(folder);
+}
+
+VELUpdateServiceMgr* VELBaseBidProjectReader::creatUpdateServiceMgr(IVELContextService* context,
+                                                                    const PluginFacadeList* pluginFacades,
+                                                                    IVELDataProvider* provider)
+{
+    return new VELUpdateServiceMgr(context, pluginFacades, provider);
+}
+
+void VELBaseBidProjectReader::initUpdateService(IVELUpdateService* service)
+{
+    if (const ORBField type = VELShareORBUtils::findPropTableField(m_bidModel, dbnBusinessDB, ptnBidOption, pfnBidType))
+        service->setBidType(type.asInteger());
+}
+
+IVELBidDataProvider* VELBidProjectReader::loadBidDataProvider(const QString& file, const QString& password,
+                                                              IVELUpdateProgressPlugin* openEvent)
+{
+    return loadProviderFromFile(std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen), file, password, openEvent);
+}
+
+IVELBidDataProvider* VELBidProjectReader::loadBidDataProviderFromFolder(const QString& folder)
+{
+    auto provider = std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen);
+    return provider->loadFromPath(folder) ? provider.release() : nullptr;
+}
+
+void VELBaseJobProjectReader::read(const QString& file, QString& password, bool queryPassword, bool backUp, bool update,
+                                   bool recover, ORBModel funcData, IVELJobDataProvider** provider, bool showProgress,
+                                   bool readOnly)
+{
+    beginRead(file);
+    m_jobModel = {};
+    m_dataProvider = nullptr;
+    m_ownedProvider.reset();
+    doOnOpenProjectFilePlugin(file);
+
+    std::unique_ptr<IVELJobDataProvider> loaded;
+    const auto load = [&] {
+        loaded.reset(createJobDataProvider({}, readOnly, password, singleUnitID));
+        if (!loaded || !loaded->loadFromFile(file))
+            throwNoSuchFile(file);
+    };
+    loadAskingPassword(load, [&] { return queryPassword && doOnQueryPassword(file, password); });
+    if (QString log; recover && logFileExist(loaded->getORBFilesPath(), log))
+        VELDebugLogUtils::getInstance()->log(extractFileName(log) + QStringLiteral(" is not replayed"));
+
+    namingFile(*loaded, [&] {
+        m_oldModel = m_jobModel = loadORBModel(loaded->getJobORBFile());
+        const QString funcDataFile = assureFuncDataFile(*loaded);
+        m_newFuncDataModel = funcData ? funcData : loadORBModel(funcDataFile);
+    });
+    try {
+        CfgUtils::checkCanOpen(m_jobModel);
+    } catch (const VELException& refusal) {
+        throwFileError(FileOperation::Read, file, refusal.message());
+    }
+    dealOldModel(m_jobModel);
+
+    if (decideOnUpdate(*loaded, update)) {
+        if (backUp)
+            backUpHistoryProj(file);
+        this->update(loaded.get(), showProgress && m_enableProgressForm ? getProgressForm() : nullptr);
+        doOnAfterFileUpdate();
+    }
+    m_dataProvider = loaded.get();
+    if (provider)
+        *provider = loaded.release();
+    else
+        m_ownedProvider = std::move(loaded);
+}
+
+void VELBaseJobProjectReader::update(IVELJobDataProvider* provider, IVELProgressForm* form)
+{
+    const std::unique_ptr<IVELUpdateService> service(createJobUpdateService(provider));
+    m_jobModel = runUpdate(*service, *provider, form);
+}
+
+void VELBaseJobProjectReader::doOnAfterFileUpdate()
+{
+    if (m_onAfterFileUpdate)
+        m_onAfterFileUpdate();
+}
+
+bool VELBaseJobProjectReader::doOnQueryPassword(const QString& file, QString& password)
+{
+    return m_onQueryPassword && m_onQueryPassword(file, password);
+}
+
+void VELBaseJobProjectReader::doOnOpenProjectFilePlugin(const QString& file)
+{
+    if (m_onOpenProjectFile)
+        m_onOpenProjectFile(file);
+}
+
+bool VELBaseJobProjectReader::checkProjectNeedUpdate(const QVersionNumber& programVersion,
+                                                     const QVersionNumber& fileVersion)
+{
+    return ::checkProjectNeedUpdate(programVersion, fileVersion);
+}
+
+IVELUpdateService* VELBaseJobProjectReader::createJobUpdateService(IVELJobDataProvider* provider)
+{
+    return serviceOf(creatUpdateServiceMgr(m_context, &m_pluginFacades, provider));
+}
+
+IVELJobDataProvider* VELBaseJobProjectReader::createJobDataProvider(const QString& workPath, bool readOnly,
+                                                                    const QString& password, int nodeID)
+{
+    auto provider = std::make_unique<VELJobDataProvider>(workPath, readOnly, nodeID);
+    provider->setPassWord(password);
+    return provider.release();
+}
+
+VELUpdateServiceMgr* VELBaseJobProjectReader::creatUpdateServiceMgr(IVELContextService* context,
+                                                                    const PluginFacadeList* pluginFacades,
+                                                                    IVELDataProvider* provider)
+{
+    return new VELUpdateServiceMgr(context, pluginFacades, provider);
+}
