@@ -27,6 +27,20 @@ IKAVClassificationConfig& requireConfig(IKAVClassificationConfig* config);
 QString getEditorTplFileName(const ORBRecord& bidNode, const ORBModel& source, KAVProductType type,
                              IVELContextService* context);
 
+// The files of a project (KAVUtilsFiles.cpp)
+
+/// Merges the submitted side's overview into the overview that is being saved, under a section of its own, and stamps
+/// the submitted side with the version that it has been upgraded to. An absent `submittedOverview` is no failure.
+void dealEditSSOverviewINIFile(const QString& submittedOverview, const QString& overview);
+/// These delete the command logs, and the state of the grids, that lie directly in the files folder.
+void deleteLogFile(const QString& filesPath);
+void deleteGridSettingStatusFile(const QString& filesPath);
+/// Whether a command log lies directly in the files folder; `logFile` receives the first.
+bool logFileExist(const QString& filesPath, QString& logFile);
+/// A new, empty folder that only this user can enter, ending in "/". The caller removes it when done with it, and not
+/// before: made anew, it would be open to others.
+QString getUniqueKAVTempPath();
+
 // The FuncData model (KAVUtilsFuncData.cpp)
 
 /// Removes the reports and report folders of the priced file, and the nodes' lists of them. The user's library of

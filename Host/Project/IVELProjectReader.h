@@ -38,8 +38,8 @@ public:
 
     virtual void setOnAfterFileUpdate(AfterFileUpdateEvent event) = 0;
     /// `updated` tells whether the file was out of date and has been upgraded. Without a slot only the models are kept.
-    virtual void read(const QString& file, IVELBidDataProvider** provider, QString& password, bool& updated, bool backUp,
-                      bool update, bool queryPassword, bool recover, bool showProgress) = 0;
+    virtual void read(const QString& file, IVELBidDataProvider** provider, QString& password, bool& updated,
+                      bool backUp, bool update, bool queryPassword, bool recover, bool showProgress) = 0;
     /// Reads a work folder in place, without an upgrade.
     virtual void readFromPath(const QString& folder, IVELBidDataProvider** provider) = 0;
     virtual ORBModel getBidModel() const = 0;
@@ -73,8 +73,9 @@ public:
     virtual void backUpBeforeRecover(const QString& file) = 0;
     /// The flags are those of IVELBidProjectReader. A `funcData` model, when given, stands in for the file's own.
     /// Without a slot the reader owns the provider until its next read.
-    virtual void read(const QString& file, QString& password, bool queryPassword, bool backUp, bool update, bool recover,
-                      ORBModel funcData, IVELJobDataProvider** provider, bool showProgress, bool readOnly) = 0;
+    virtual void read(const QString& file, QString& password, bool queryPassword, bool backUp, bool update,
+                      bool recover, ORBModel funcData, IVELJobDataProvider** provider, bool showProgress,
+                      bool readOnly) = 0;
     virtual ORBModel getJobModel() const = 0;
     virtual ORBModel getFuncDataModel() const = 0;
     /// The model before the host's upgrade: the very model that was read, when that upgrade changed nothing.

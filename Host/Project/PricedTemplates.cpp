@@ -3,9 +3,9 @@
 #include "DataFolder.h"
 #include "MIRFiles.h"
 #include "MIRStrings.h"
-#include "VELORBUtils.h"
 #include "ORBScopes.h"
 #include "VELDataProvider.h"
+#include "VELORBUtils.h"
 
 #include <algorithm>
 #include <cmath>

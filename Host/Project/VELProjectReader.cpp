@@ -1,5 +1,6 @@
 #include "VELProjectReader.h"
 
+#include "FileKinds.h"
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
 #include "MIRZipFile.h"
@@ -62,7 +63,8 @@ bool VELProjectReader::decideOnUpdate(IVELDataProvider& provider, bool update) c
     const QVersionNumber version = VELFileUtils::getProjVersionInfo(provider.getWorkPath());
     if (!checkProjectNeedUpdate(getProgramVersion(), version))
         return false;
-    if (!update)
+    // The audit product knows its files by their extension, and upgrades no others.
+    if (!update || (provider.isAudit() && !SUDFileUtils::isSHFile(m_fileName)))
         provider.setSavedVersion(version);
     return update;
 }
@@ -83,8 +85,9 @@ ORBModel VELProjectReader::runUpdate(IVELUpdateService& service, IVELDataProvide
     return service.getNewProjModel();
 }
 
-void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** provider, QString& password, bool& updated,
-                                   bool backUp, bool update, bool queryPassword, bool /*recover*/, bool showProgress)
+void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** provider, QString& password,
+                                   bool& updated, bool backUp, bool update, bool queryPassword, bool /*recover*/,
+                                   bool showProgress)
 {
     beginRead(file);
     m_bidModel = {};
@@ -173,7 +176,8 @@ void VELBaseBidProjectReader::initUpdateService(IVELUpdateService* service)
 IVELBidDataProvider* VELBidProjectReader::loadBidDataProvider(const QString& file, const QString& password,
                                                               IVELUpdateProgressPlugin* openEvent)
 {
-    return loadProviderFromFile(std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen), file, password, openEvent);
+    return loadProviderFromFile(std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen), file, password,
+                                openEvent);
 }
 
 IVELBidDataProvider* VELBidProjectReader::loadBidDataProviderFromFolder(const QString& folder)

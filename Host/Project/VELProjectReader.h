@@ -66,7 +66,8 @@ public:
                                                      IVELUpdateProgressPlugin* openEvent) = 0;
     virtual IVELBidDataProvider* loadBidDataProviderFromPath(const QString& folder);
     virtual IVELProgressForm* getProgressForm() const { return nullptr; }
-    virtual VELUpdateServiceMgr* creatUpdateServiceMgr(IVELContextService* context, const PluginFacadeList* pluginFacades,
+    virtual VELUpdateServiceMgr* creatUpdateServiceMgr(IVELContextService* context,
+                                                       const PluginFacadeList* pluginFacades,
                                                        IVELDataProvider* provider);
     /// Called when the models have been read and upgraded.
     virtual void doAfterRead(IVELBidDataProvider* /*provider*/) {}
@@ -135,7 +136,8 @@ public:
     virtual IVELProgressForm* getProgressForm() const { return nullptr; }
     /// The host's own upgrade of the unit that is being read.
     virtual void update(IVELJobDataProvider* provider, IVELProgressForm* form);
-    virtual VELUpdateServiceMgr* creatUpdateServiceMgr(IVELContextService* context, const PluginFacadeList* pluginFacades,
+    virtual VELUpdateServiceMgr* creatUpdateServiceMgr(IVELContextService* context,
+                                                       const PluginFacadeList* pluginFacades,
                                                        IVELDataProvider* provider);
     /// Whether the files folder holds a command log, and which. The host itself knows of none.
     virtual bool logFileExist(const QString& /*filesPath*/, QString& /*logFile*/) { return false; }

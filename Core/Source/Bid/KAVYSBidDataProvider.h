@@ -1,0 +1,28 @@
+#pragma once
+
+#include "VELBidDataProvider.h"
+
+/// The provider of an audit project.
+class KAVYSBidDataProvider : public VELBidDataProvider
+{
+public:
+    using VELBidDataProvider::VELBidDataProvider;
+
+    /// Drops the basis files from the first list that a project is asked about, and from no later one.
+    QStringList excludeBasisFiles(const QString& target, QStringList& files) override;
+    /// A unit that is not priced in any way needs no file.
+    bool checkJobFileExist(const ORBRecord& node) const override;
+    void saveToFile(const QString& target, const QString& overviewFile) override;
+    /// Creates the folder when it is missing.
+    QString getORBFilesDir() const override;
+    QString getORBBidFile() const override;
+};
+
+/// What precedes the saving of any audit: the submitted side's overview is merged into `overviewFile`, and the
+/// temporary basis file is deleted.
+void prepareAuditForSaving(const QString& filesPath, const QString& overviewFile);
+
+/// The loaders give a provider that the caller owns, or null when there is nothing to load.
+IVELBidDataProvider* loadKAVYSBidDataProviderFromFile(VELBidDataProvider::OpenCheck openCheck, const QString& file,
+                                                      const QString& password, IVELUpdateProgressPlugin* openEvent);
+IVELBidDataProvider* loadKAVYSBidDataProviderFromPath(VELBidDataProvider::OpenCheck openCheck, const QString& folder);
