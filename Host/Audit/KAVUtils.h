@@ -64,4 +64,12 @@ TaxMethod getSDTaxMethod(const ORBModel& model);
 /// Whether the submitted side is taxed by the general value-added method.
 bool isSSAVTTaxMethod(const ORBModel& model);
 
+// Submitted values (KAVUtilsSubmitted.cpp)
+
+/// Empties the submitted values of a twin; flags become false. Its links, required fields and contract figures stay.
+void clearAuditingFields(const ORBRecord& twin);
+/// For two matched input-VAT tables: gives each paired audited row its submitted amount, and tags all rows so that
+/// sorting by "@Tag" gives the submitted order, with a row that has no partner staying behind its predecessor.
+void dealSSAmount(const ORBTable& submitted, const ORBTable& audited);
+
 } // namespace KAVUtils

@@ -1,0 +1,118 @@
+#include "KAVNewItemSyncronizer.h"
+
+#include "KAVAuditingDBHTUtils.h"
+#include "KAVAuditingDBUtils.h"
+#include "KAVUtils.h"
+#include "MIRStrings.h"
+#include "MatchingRows.h"
+
+using namespace matching;
+
+namespace {
+
+/// The expression field of `source` whose text a field "...Expr" keeps; -1 when there is none.
+int keptExpression(const ORBFieldSchema& field, const ORBTableSchema& source)
+{
+    const int base = expressionBehind(field.name, source);
+    return base >= 0 && source[base].isExpression() ? base : -1;
+}
+
+ORBCopyPlan fieldsAndExpressions(const ORBTableSchema& target, const ORBTableSchema& source)
+{
+    ORBCopyPlan plan;
+    for (int field = 0; field < target.fieldCount(); ++field) {
+        if (target[field].kind == FieldKind::Calculated)
+            continue;
+        if (const int same = source.indexOf(target[field].name); same >= 0)
+            plan.push_back({field, same});
+        else if (const int base = keptExpression(target[field], source); base >= 0)
+            plan.push_back({field, base, ORBCopyStep::Take::ExpressionText});
+    }
+    return plan;
+}
+
+/// Leaves out the twin's links to its audited row: a copy that fails half-way must not hand it to another row.
+ORBCopyPlan twinValues(const ORBTableSchema& twin, const ORBTableSchema& source)
+{
+    ORBCopyPlan plan = fieldsAndExpressions(twin, source);
+    std::erase_if(plan, [&](const ORBCopyStep& step) { return !twin[step.target].masterDatabaseName.isEmpty(); });
+    return plan;
+}
+
+} // namespace
+
+void KAVNewItemSyncronizer::dealAuditingDBData(const ORBRecord& audited, const ORBRecord& submitted,
+                                               bool replaceContract)
+{
+    const TwinSlot slot(audited);
+    const ORBTable& twins = slot.table();
+    if (!twins)
+        return;
+    ORBRecord twin = slot.find();
+    if (!submitted) {
+        if (twin)
+            KAVUtils::clearAuditingFields(twin);
+        return;
+    }
+
+    if (!twin)
+        twin = twins.newRecord();
+    if (const ORBRecord resource = sameText(twins.name(), ptnLMMDetail) ? resourceOf(submitted) : ORBRecord())
+        twin.copyFrom(resource, twinValues);
+    twin.copyFrom(submitted, twinValues);
+    slot.attach(twin);
+
+    if (twins.isSelfName(ptnCSXMMeasureItem) && submitted.asEnum<EstiStyle>(pfnEstiStyle) == EstiStyle::Formula)
+        operationAuditingDBFormulaEstiItemInfo(twin, submitted);
+    else if (sameText(submitted.tableSchema().name(), ptnNormItem))
+        operationAuditingDBNormItemInfo(twin, submitted);
+    if (KAVAuditingDBHTUtils::isDealAuditingDBHTField(twin.model(), audited))
+        KAVAuditingDBHTUtils::dealAuditingDBHTData(audited, twin, replaceContract);
+}
+
+void KAVNewItemSyncronizer::dealOtherAuditingTblInfo(const ORBRecord& audited, ORBTable& twinTable, ORBRecord& twin,
+                                                     QString& linkField, QString& ownerField)
+{
+    const TwinSlot slot(audited);
+    if (!slot.nested())
+        return;
+    twinTable = slot.table();
+    if (twinTable)
+        twin = slot.find();
+    linkField = slot.nested()->linkField;
+    ownerField = slot.nested()->ownerField;
+}
+
+void KAVNewItemSyncronizer::operationOfAuditingDBField(const ORBRecord& target, const ORBRecord& source)
+{
+    target.copyFrom(source, fieldsAndExpressions);
+}
+
+void KAVNewItemSyncronizer::operationField(const ORBRecord& target, const ORBRecord& source,
+                                           const ORBFieldSchema& targetField, const ORBFieldSchema* sourceField)
+{
+    if (sourceField)
+        target.copyValue(targetField.name, source, sourceField->name);
+    else if (const int base = keptExpression(targetField, source.tableSchema()); base >= 0)
+        target.setAsString(targetField.name, source.expression(base));
+}
+
+void KAVNewItemSyncronizer::operationAuditingDBFormulaEstiItemInfo(const ORBRecord& twin, const ORBRecord& submitted)
+{
+    const ORBRecord formula = formulaOf(submitted.database(), submitted.id());
+    if (!formula)
+        return;
+    twin.setAsFloat(pfnBaseAmount, formula.asFloat(pfnBaseAmount));
+    twin.setAsString(pfnBaseAmountExpr, formula.expression(pfnBaseAmount));
+    twin.copyValue(pfnCostRatio, formula, pfnCostRatio);
+}
+
+void KAVNewItemSyncronizer::operationAuditingDBNormItemInfo(const ORBRecord& twin, const ORBRecord& submitted)
+{
+    const ORBRecord resource = resourceOf(submitted);
+    if (!resource || !twin.hasField(pfnCostTypeID))
+        return;
+    twin.copyValue(pfnCostTypeID, resource, pfnCostTypeID);
+    if (KAVAuditingDBHTUtils::getjobJSHTType(twin.model()) == ContractType::Inside && twin.hasField(pfnHT_CostTypeID))
+        twin.copyValue(pfnHT_CostTypeID, resource, pfnCostTypeID);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Vocabulary.h"
+
+/// Where the twin of a business row lies in the audit database: in the table of the same full name or, for the rows
+/// of `nestedTwinTables`, in a flat table that also names the owner. Everything that finds or links a twin goes
+/// through this class.
+class TwinSlot
+{
+public:
+    explicit TwinSlot(ORBRecord row);
+
+    /// Empty when the row's table has no twins.
+    const ORBTable& table() const { return m_table; }
+    /// Null unless the twin lies in a flat table for all owners.
+    const NestedTwinTable* nested() const { return m_nested; }
+
+    /// The twin, through the index on its link; empty when there is none.
+    ORBRecord find() const;
+    /// Makes `twin`, a row of `table()`, the row's twin, and appends it when it is new.
+    void attach(const ORBRecord& twin) const;
+
+private:
+    int ownerID() const;
+
+    ORBRecord m_row;
+    ORBTable m_table;
+    const NestedTwinTable* m_nested = nullptr;
+};
+
+/// The audit database of a model.
+namespace KAVAuditingDBUtils {
+
+/// The row's twin. With `create`, a missing one is appended, holding nothing but its links. Empty when the row's
+/// table has no twins.
+ORBRecord getAudiRecByBusRec(const ORBRecord& row, bool create);
+/// The full name that the table of the row's twin has, if the audit database holds such a table.
+QString getTableNameByBusiRec(const ORBRecord& row);
+
+} // namespace KAVAuditingDBUtils
