@@ -1,0 +1,14 @@
+#pragma once
+
+/// A project file as JSON: path in the archive → a model in its JSON form (ORBJson.h), or any other file as a string.
+/// Docs/Formats.md has the details. Every failure throws MIRException, naming the file and the cause.
+
+#include <QJsonObject>
+
+QJsonObject dumpFile(const QString& file, const QString& password = {});
+/// The same as indented UTF-8 that ends in a line break, with every character escaped that could steer a terminal.
+QByteArray dumpFileText(const QString& file, const QString& password = {});
+
+/// The inverse for priced files: pours each model's rows into its shipped template, and replaces `file` atomically.
+void packJson(const QJsonObject& entries, const QString& file, const QString& password = {});
+void packFile(const QString& jsonFile, const QString& file, const QString& password = {});
