@@ -7,6 +7,8 @@ namespace {
 class TableMatching : public UnitPair
 {
 protected:
+    using UnitPair::UnitPair;
+
     static ORBRecord add(const ORBTable& table, const QString& description, QVariantMap values = {},
                          const ORBRecord& parent = {})
     {
@@ -23,6 +25,12 @@ protected:
         Sync::doMatchData_Normal(audited(table), submitted(table), pfnDescription, unmatched, rootsOnly);
         return column(unmatched, {pfnDescription});
     }
+};
+
+class ProjectMatching : public TableMatching
+{
+protected:
+    ProjectMatching() : TableMatching(Template::SettlementProject) {}
 };
 
 TEST_F(TableMatching, KeysAreTrimmedCaseSensitiveAndTakenInTableOrder)
@@ -48,6 +56,11 @@ TEST_F(TableMatching, ARootPairsOnlyWithOneThatHasChildrenToo)
     add(submitted(table), "a", {{pfnRate, 1}});
     const ORBRecord parent = add(submitted(table), "a", {{pfnRate, 2}});
     add(submitted(table), "grandchild", {{pfnRate, 4}}, add(submitted(table), "child", {{pfnRate, 3}}, parent));
+
+    const ORBRecordList candidates{audited(table)[1], audited(table)[0]};
+    EXPECT_EQ(Sync::findMatchSDItem(candidates, parent, true), audited(table)[0]);
+    EXPECT_FALSE(Sync::findMatchSDItem(candidates, parent, true));
+    EXPECT_EQ(Sync::findMatchSDItem(candidates, parent, false), audited(table)[1]);
 
     EXPECT_EQ(match(table, true), QStringList{"a"});
     EXPECT_EQ(column(audited(table), {pfnPID, pfn_SS_Rate, pfnIsRealDel}),
@@ -94,6 +107,37 @@ TEST_F(TableMatching, TradeSummariesBringTheirDetailsWhoseTwinsAreKeptApartByOwn
     EXPECT_EQ(column(second.asTable(pfnSummaryDetail), {pfn_SS_BaseAmount, pfn_SS_BaseAmountExpr}),
               QStringList({"20|20", "7| 7 "}));
     EXPECT_EQ(column(second.asTable(pfnInputVATSummaryDetail), {pfn_SS_Amount}), QStringList{"20"});
+}
+
+TEST_F(ProjectMatching, BuildingFeesOfOneIdHaveATwinForEachNode)
+{
+    const ORBRecord building = m_audited.add(ptnBidNode, {{pfnBidNodeID, 5}, {pfnPID, rootNodeID}});
+    const ORBRecordList nodes{audited(ptnBidNode).findByID(rootNodeID), building};
+    for (const NestedTwinTable& fees : nestedTwinTables()) {
+        if (fees.ownerTable != ptnBidNode)
+            continue;
+        SCOPED_TRACE(fees.table);
+        const ORBTable theirs = submitted(ptnBidNode)[0].asTable(fees.nestedField);
+        const ORBRecord original = add(theirs, "fee", {{pfnJS_ContractRate, 9}});
+        add(theirs, "child", {{pfnRate, 7}, {pfnJS_ContractRate, 8}}, original);
+        for (const ORBRecord& node : nodes) {
+            const ORBRecord fee = add(node.asTable(fees.nestedField), "fee", {{fees.linkField, 50}});
+            original.setAsFloat(pfnRate, 1 + node.id());
+            Sync::matchProvisionalAmountDetailItem_SH(fee, original);
+            Sync::matchProvisionalAmountDetailItem_SH(fee, original);
+        }
+        const ORBTable twins = findAuditingTable(m_audited.model(), fees.twinTable);
+        EXPECT_EQ(column(twins, {pfnBidNodeID, pfnDescription, pfnRate, c_sHTPrefix + pfnJS_ContractRate}),
+                  QStringList({"0|fee|1|9", "0|child|7|", "5|fee|6|9", "5|child|7|"}));
+
+        ORBTable table;
+        ORBRecord twin;
+        QString link;
+        QString owner;
+        Sync::dealOtherAuditingTblInfo(building.asTable(fees.nestedField)[0], table, twin, link, owner);
+        EXPECT_EQ(twin, twins[2]);
+        EXPECT_EQ(cells(twin, {link, owner}), "50|5");
+    }
 }
 
 TEST_F(TableMatching, InputVATKeepsTheLaterOfTwoRowsAndEndsInTheSubmittedOrder)

@@ -49,7 +49,19 @@ protected:
     NormUnitMatching() : WorkMatching(Template::NormUnit) {}
 };
 
-TEST_F(WorkMatching, EverySubmittedRowIsKeptAndTheAuditedCostStays)
+class BillMatching : public WorkMatching, public testing::WithParamInterface<Template>
+{
+protected:
+    BillMatching() : WorkMatching(GetParam()) {}
+
+    static bool hasContractFigures() { return GetParam() != Template::SettlementUnitOutside; }
+};
+INSTANTIATE_TEST_SUITE_P(OnEachTemplate, BillMatching,
+                         testing::Values(Template::BillUnit, Template::SettlementUnitInside,
+                                         Template::SettlementUnitOutside),
+                         [](const auto& one) { return templateInfo(one.param).name.toStdString(); });
+
+TEST_P(BillMatching, EverySubmittedRowIsKeptAndTheAuditedCostStays)
 {
     const ORBRecord auditedBill = bill(m_audited, "8");
     const ORBRecord auditedNorm = m_audited.addNorm(auditedBill, "1-1", "人工挖土", "QDL");
@@ -80,6 +92,11 @@ TEST_F(WorkMatching, EverySubmittedRowIsKeptAndTheAuditedCostStays)
     const ORBRecord nightWork = m_submitted.addFormulaMeasure(group, "2", "夜间施工", "FBFXHJ", 2);
     m_submitted.addFormulaMeasure(group, "3", "冬雨季", "1000", 3);
 
+    if (changedBill.hasField(pfnJS_ContractRate)) {
+        for (const ORBRecord& contracted : {changedBill, missingBill, norm, nightWork})
+            contracted.setAsFloat(pfnJS_ContractRate, 200);
+    }
+
     const QJsonObject submittedBefore = modelToJson(m_submitted.model());
     const QStringList costsBefore = column(audited(ptnCostIndex), {pfnValue});
     Sync::matchBQItem_SH(auditedBill, changedBill);
@@ -101,6 +118,8 @@ TEST_F(WorkMatching, EverySubmittedRowIsKeptAndTheAuditedCostStays)
                 EXPECT_EQ(row.asFloat(pfnAmount), 0);
                 EXPECT_GT(row.asFloat(pfn_SS_Amount), 0);
                 EXPECT_FALSE(row.isNull(pfnGUID));
+                EXPECT_TRUE(twinOf(row).isNull(c_sHTPrefix + pfnAmount));
+                EXPECT_TRUE(!row.hasField(pfnJS_ContractRate) || row.isNull(pfnJS_ContractRate));
             }
         }
     }
@@ -108,7 +127,8 @@ TEST_F(WorkMatching, EverySubmittedRowIsKeptAndTheAuditedCostStays)
     EXPECT_EQ(cells(auditedBill, {pfn_SS_QuantityExpr, pfn_SS_Rate, pfn_SS_Amount}), "4 * 2.5|228|2280");
     const ORBRecord auditedNightWork = expectKept(nightWork);
     EXPECT_EQ(cells(auditedNightWork, {pfn_SS_BaseAmountExpr, pfn_SS_BaseAmount, pfn_SS_CostRatio}), "FBFXHJ|3780|2");
-    EXPECT_EQ(cells(twinOf(auditedNightWork), {pfnBaseAmountExpr, pfnBaseAmount, pfnHT_CostRatio}), "FBFXHJ|3780|2");
+    EXPECT_EQ(cells(twinOf(auditedNightWork), {pfnBaseAmountExpr, pfnBaseAmount, pfnCostRatio}), "FBFXHJ|3780|2");
+    EXPECT_EQ(twinOf(auditedNightWork).asString(pfnHT_CostRatio), hasContractFigures() ? "2" : "");
     for (const ORBRecord& added : {addedLine, addedNorm}) {
         EXPECT_EQ(added.asEnum<Symbol>(pfnSymbol), Symbol::Added);
         EXPECT_FALSE(twinOf(added));
@@ -214,6 +234,22 @@ TEST_F(NormUnitMatching, AResourceNormKeepsItsOwnKindOfCostAndPairsItsFirstLineO
               "30|60|34|68|5");
     EXPECT_EQ(cells(twinOf(norm), {pfnCostTypeID, pfnHT_CostTypeID}), "5|5");
     EXPECT_EQ(column(audited(ptnFBFXLMMDetail), {pfn_SS_Code}), QStringList{"Z1"});
+}
+
+TEST_F(WorkMatching, AFormulaIsFoundByEitherId)
+{
+    const ORBRecord title = m_submitted.addMeasureTitle("措施");
+    const ORBRecord sameID = m_submitted.addFormulaMeasure(title, "1", "", "40 + 2", 3);
+    const ORBRecord original = m_submitted.addFormulaMeasure(title, "2", "", "7", 1.5);
+    submitted(ptnCSXMFormulaEstiItem)[0].setAsString(pfnBaseAmountRemark, "人工费");
+    const ORBRecord row = m_audited.add(ptnCSXMMeasureItem, {{pfnMeasureItemID, sameID.id()}});
+    const auto keptFrom = [&](const ORBRecord& measure, bool bySubmittedId) {
+        Sync::copyFieldsFromSHFromFormulaEstiItemInfo(row, measure, bySubmittedId);
+        return cells(row, {pfn_SS_BaseAmountExpr, pfn_SS_BaseAmount, pfn_SS_CostRatio, pfn_SS_BaseAmountRemark});
+    };
+    EXPECT_EQ(keptFrom(original, true), "7|7|1.5|7");
+    EXPECT_EQ(keptFrom(original, false), "40 + 2|42|3|人工费");
+    EXPECT_EQ(keptFrom(m_submitted.addMeasure(title, "3", "", EstiStyle::Norm), true), "40 + 2|42|3|人工费");
 }
 
 TEST_F(WorkMatching, ALineTakesItsResourcesValuesByTheFieldMap)
