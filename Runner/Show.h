@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "TerminalText.h"
 
 #include <optional>
 
@@ -10,10 +10,3 @@
 ///
 /// The text is printable. Throws MIRException, naming the file, when it cannot be read or has no such unit.
 QString showFile(const QString& file, std::optional<int> nodeID = {}, const QString& password = {});
-
-/// The text with a space for each character that could steer a terminal, line breaks included. Error messages quote
-/// from files, and need it too.
-QString printable(const QString& text);
-
-/// The columns that printable text takes on a terminal: two for a Chinese character, none for a combining mark.
-int displayWidth(const QString& text);

@@ -1,0 +1,162 @@
+#include "Dump.h"
+
+#include "DataFolder.h"
+#include "MIRFiles.h"
+#include "MIRZipFile.h"
+#include "ORBFile.h"
+#include "ORBJson.h"
+#include "PricedTemplates.h"
+#include "ScratchFile.h"
+#include "TerminalText.h"
+#include "UnpackedFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+
+const QString bytesKey = QStringLiteral("base64");
+
+/// The kind of node that a model file of this name belongs to; nothing for the function data and any other file.
+std::optional<NodeType> nodeOfFile(const QString& name)
+{
+    if (name == CBidFile)
+        return NodeType::Root;
+    if (name == CSingleVELFileName)
+        return NodeType::Unit;
+    static const QRegularExpression digits("[0-9]+");
+    return findUnitFileType(name, digits.match(name).captured().toInt());
+}
+
+bool isModelFile(const QString& path)
+{
+    const QString name = extractFileName(path);
+    return name == CFuncDataFile || nodeOfFile(name);
+}
+
+QJsonValue entryToJson(const QString& path, const QByteArray& content)
+{
+    if (isModelFile(path))
+        return modelToJson(decodeModel(content));
+    if (const QString text = QString::fromUtf8(content); text.toUtf8() == content)
+        return text;
+    return QJsonObject{{bytesKey, QString::fromLatin1(content.toBase64())}};
+}
+
+/// A member by its name in any case, as pouring finds it.
+QJsonValue memberOf(const QJsonValue& object, const QString& name)
+{
+    const QJsonObject members = object.toObject();
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        if (member.key().compare(name, Qt::CaseInsensitive) == 0)
+            return member.value();
+    }
+    return QJsonValue::Undefined;
+}
+
+/// The options decide on the template, so the two that tell are poured first, into a model of their own.
+Template templateFor(const QString& path, const QJsonObject& databases)
+{
+    const std::optional<NodeType> node = nodeOfFile(extractFileName(path));
+    if (!node)
+        return Template::FuncData;
+    const QJsonValue rows = memberOf(memberOf(databases, dbnBusinessDB), ptnOption);
+    const QJsonValue options = rows.isArray() ? rows[0] : rows;
+    QJsonObject telling;
+    for (const QString& field : {pfnJobTplName, pfnEstiType})
+        telling.insert(field, memberOf(options, field));
+
+    const ORBModel probe = loadPricedTemplate(Template::BillUnit);
+    pourJson(probe, {{dbnBusinessDB, QJsonObject{{ptnOption, telling}}}});
+    return templateOf(probe, *node);
+}
+
+QByteArray packModel(const QString& path, const QJsonValue& value)
+{
+    if (!value.isObject())
+        throw VELException(QStringLiteral("the JSON form of a model is an object"));
+    if (!memberOf(value, dbnAuditingDB).isUndefined())
+        throw VELException(QStringLiteral("it is an audit's model, and only priced files can be packed"));
+    const ORBModel model = loadPricedTemplate(templateFor(path, value.toObject()));
+    pourJson(model, value.toObject());
+    return encodeModel(model);
+}
+
+QByteArray entryFromJson(const QString& path, const QJsonValue& value)
+{
+    if (isModelFile(path))
+        return packModel(path, value);
+    if (value.isString())
+        return value.toString().toUtf8();
+    const auto bytes =
+        QByteArray::fromBase64Encoding(value[bytesKey].toString().toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!value[bytesKey].isString() || !bytes)
+        throw VELException(QStringLiteral("a text, or an object with \"%1\", is expected").arg(bytesKey));
+    return *bytes;
+}
+
+/// Runs a step of `operation` on `file`; a failure then names the file and the entry.
+template <class Step>
+void forEntry(FileOperation operation, const QString& file, const QString& path, Step step)
+{
+    try {
+        step();
+    } catch (const MIRException& failure) {
+        throwFileError(operation, file, path + ": " + failure.message());
+    }
+}
+
+} // namespace
+
+QJsonObject dumpFile(const QString& file, const QString& password)
+{
+    const MIRZipFile archive(file, password);
+    QJsonObject entries;
+    for (const QString& path : archive.entryNames()) {
+        const QByteArray content = path.endsWith('/') ? QByteArray() : archive.readEntry(path);
+        forEntry(FileOperation::Read, file, path, [&] { entries.insert(path, entryToJson(path, content)); });
+    }
+    return entries;
+}
+
+QByteArray dumpFileText(const QString& file, const QString& password)
+{
+    return printableJson(QJsonDocument(dumpFile(file, password)).toJson());
+}
+
+void packJson(const QJsonObject& entries, const QString& file, const QString& password)
+{
+    requirePricedName(file);
+    MIRZipFile archive;
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        forEntry(FileOperation::Write, file, entry.key(),
+                 [&] { archive.addData(entry.key(), entryFromJson(entry.key(), entry.value())); });
+    }
+
+    // The target is replaced only by an archive that has been seen to open.
+    const ScratchFile trial(FileOperation::Write, file);
+    archive.saveToFile(trial.path(), password);
+    try {
+        if (unpackFile(trial.path(), password)->isAudit())
+            throw VELException(QStringLiteral("its overview calls it an audit"));
+    } catch (const MIRException& failure) {
+        const QString cause =
+            QString(failure.message()).remove(QStringLiteral("Cannot read \"%1\": ").arg(trial.path()));
+        throwFileError(FileOperation::Write, file, "it would not open as a priced file: " + cause);
+    }
+    copyFile(trial.path(), file);
+}
+
+void packFile(const QString& jsonFile, const QString& file, const QString& password)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(readFile(jsonFile), &error);
+    if (error.error != QJsonParseError::NoError) {
+        throwFileError(FileOperation::Read, jsonFile,
+                       QStringLiteral("malformed JSON at byte %1: %2").arg(error.offset).arg(error.errorString()));
+    }
+    if (!document.isObject())
+        throwFileError(FileOperation::Read, jsonFile, QStringLiteral("an object of paths is expected"));
+    packJson(document.object(), file, password);
+}

@@ -1,0 +1,75 @@
+#include "Dump.h"
+
+#include "Exceptions.h"
+#include "MIRFiles.h"
+#include "ORBJson.h"
+#include "Sample.h"
+#include "TestSupport.h"
+
+#include <QJsonDocument>
+
+TEST(Dump, PackingItGivesTheSameJsonUnderThePassword)
+{
+    for (const bool singleUnit : {false, true}) {
+        const TempFolder folder;
+        writeSample(folder.path("a.vel5"), {.bills = 2, .singleUnit = singleUnit}, "secret");
+        const QByteArray json = dumpFileText(folder.path("a.vel5"), "secret");
+        EXPECT_FALSE(json.contains("secret"));
+        packFile(folder.write("a.json", json), folder.path("b.vel5"), "secret");
+        EXPECT_TRUE(dumpFileText(folder.path("b.vel5"), "secret") == json);
+        EXPECT_THROW_WITH(dumpFile(folder.path("b.vel5")), MIRException, "password");
+    }
+}
+
+class Pack : public testing::Test
+{
+protected:
+    Pack()
+    {
+        writeSample(file, {.units = 1, .bills = 1});
+        entries = dumpFile(file);
+    }
+
+    TempFolder folder;
+    QString file = folder.path("a.vel5");
+    QJsonObject entries;
+};
+
+TEST_F(Pack, KeepsOtherFilesAndSettlementUnitsWhole)
+{
+    ASSERT_TRUE(entries.contains("ORBFiles/VEL5.ORB"));
+    entries["ORBFiles/VEL5.ORB"] = modelToJson(makeSampleUnit(Template::SettlementUnitOutside, {.bills = 1}));
+    entries["ORBFiles/photo.ORB"] = QJsonObject{{"base64", "AP/+"}};
+    entries["ORBFiles/note.txt"] = "说明\u009b2J\x7f";
+    entries["ORBFiles/Empty/"] = "";
+    packJson(entries, file);
+
+    const QByteArray json = dumpFileText(file);
+    EXPECT_TRUE(QJsonDocument::fromJson(json).object() == entries);
+    EXPECT_FALSE(json.contains("\u009b") || json.contains('\x7f'));
+}
+
+TEST_F(Pack, RefusesBadInputAndLeavesTheTarget)
+{
+    const QByteArray before = readFile(file);
+    const std::vector<std::tuple<QString, QJsonValue, QString>> cases{
+        {"../outside.txt", "x", "cannot be the name"},
+        {"/outside.txt", "x", "cannot be the name"},
+        {"ORBFiles/Config.ini", "[Files]\n5=../VEL5.ORB\n", "is not the file of node 5"},
+        {"ORBFiles/ZAK4/Bid.ORB", QJsonValue::Undefined, "Bid.ORB"},
+        {"Overview.ini", QJsonValue::Undefined, "Overview.ini"},
+        {"Overview.ini", "[Project]\nKind=Project\nFileType=Audit\n", "calls it an audit"},
+        {"ORBFiles/VEL5.ORB", "text", "VEL5.ORB: the JSON form"},
+        {"ORBFiles/VEL5.ORB", QJsonObject{{"AuditingDB", QJsonObject()}}, "only priced"},
+        {"ORBFiles/VEL5.ORB", QJsonObject{{"BusinessDB", QJsonObject{{"Nothing", 1}}}}, "table Nothing"},
+        {"note.txt", 5, "note.txt: a text"},
+    };
+    for (const auto& [path, value, cause] : cases) {
+        QJsonObject changed = entries;
+        changed.insert(path, value);
+        EXPECT_THROW_WITH(packJson(changed, file), MIRException, cause);
+    }
+    EXPECT_THROW_WITH(packFile(folder.write("a.json", "{"), file), MIRException, "a.json\": malformed JSON");
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(folder.files(), QStringList({"a.json", "a.vel5"}));
+}
