@@ -49,6 +49,26 @@ void clearFuncDataReportInfo(const ORBModel& funcData);
 /// Removes the window settings and saves the model to `file`. Does nothing for an empty model.
 void clearDesktopInfo(const ORBModel& funcData, const QString& file);
 
+// A new audit (KAVUtilsNewAudit.cpp). What a model has no table or field for is passed over.
+
+/// Records the audit's kind and process and, unless `file` is empty, the name of the submitted file without its folder.
+void setProjTransData(KAVTransData transData, KAVProductType type, const ORBModel& model, const QString& file);
+/// Names a project or unit in its options, its information and its root node. The empty name changes nothing.
+void setProjectName(const QString& name, const ORBModel& model);
+/// Names the auditing program in one row of the audit's process information.
+void addSHInfo(const ORBDatabase& database, const QString& program);
+/// Replaces the audit's submitted overhead templates by those of `submitted`. `file` is not read.
+void addSSCostViewInfo(const ORBModel& submitted, const ORBModel& audit, const QString& file);
+/// Replaces the audit's submitted mixes by those of `submitted`, each ingredient with its resource's code and prices.
+void addSSMixResLMMDetail(const ORBModel& submitted, const ORBModel& audit);
+/// Nothing to do in this host, where the options of an audit come with its template.
+inline void setOptionTblValue(const ORBModel& /*model*/) {}
+/// Nothing to do in this host, whose cost view holds plain texts and their `_SS_` copies, and derives nothing from
+/// them.
+inline void assignBidderCostViewInfo(const ORBTable& /*costView*/) {}
+/// Nothing to do in this host, whose settlements are not divided into periods.
+inline void dealPeriodInfo(const ORBModel& /*submitted*/, const ORBModel& /*audit*/) {}
+
 // Rows (KAVUtilsRows.cpp)
 
 /// Gives the row a new GUID, when its table has the field.

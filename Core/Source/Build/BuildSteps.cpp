@@ -1,0 +1,87 @@
+#include "BuildSteps.h"
+
+#include "Exceptions.h"
+#include "IKAVConfigs.h"
+#include "KAVUtils.h"
+#include "MIRFiles.h"
+#include "VELORBUtils.h"
+
+namespace {
+
+const QString previewRefusal =
+    QStringLiteral("当前工程为19清单体验版工程，暂不支持在结算审核模块中编辑，敬请期待正式版！");
+
+QString unitTemplateHash(const ORBModel& unit, IVELContextService* context, KAVProductType type, const QString& key)
+{
+    return KAVUtils::requireConfig(KAVUtils::getJobClassificationConfig(unit, context, type))
+        .getSpecialFile(key, false);
+}
+
+} // namespace
+
+void refusePreviewStandard(const ORBModel& model)
+{
+    if (optionValue(model, pfnBQEstiStyle).toInt() == static_cast<int>(BQEstiStyle::Preview))
+        throw VELException(previewRefusal);
+}
+
+ORBModel loadTemplateFile(const QString& file, bool loadFlag)
+{
+    if (!fileExists(file))
+        throw VELException(QStringLiteral("Can not find the audit template file \"%1\"").arg(file));
+    return VELShareORBUtils::loadORBModel(file, loadFlag, false, false);
+}
+
+void storeBidTemplateHash(IVELBidDataProvider& provider, const ORBModel& bid, IVELContextService* context,
+                          KAVProductType type)
+{
+    const auto& config = KAVUtils::requireConfig(KAVUtils::getBidClassificationConfig(bid, context, type, &provider));
+    provider.setIdentValue(c_sINKAVBidHashValue, config.getSpecialFile(identBidHash, false));
+}
+
+void storeNodeTemplateHash(IVELBidDataProvider& provider, int nodeID, const ORBModel& unit, IVELContextService* context,
+                           KAVProductType type)
+{
+    provider.setNodeIdentValue(nodeID, c_sINKAVHash,
+                               unitTemplateHash(unit, context, type, provider.getNodeTemplateHashIdent(nodeID)));
+}
+
+void storeUnitTemplateHash(IVELJobDataProvider& provider, const ORBModel& unit, IVELContextService* context,
+                           KAVProductType type)
+{
+    provider.setIdentValue(c_sINKAVHash, unitTemplateHash(unit, context, type, provider.getTemplateHashIdent()));
+}
+
+void clearReportIDs(const ORBRecord& funcDataNode)
+{
+    if (!funcDataNode)
+        return;
+    for (const QString& field : {pfnReportIDs, pfnReportFolderIDs, pfnReportMacroIDs})
+        funcDataNode.setIsNull(field);
+}
+
+void resetReportFolders(const ORBModel& funcData)
+{
+    const ORBTable folders = businessTable(funcData, ptnReportFolder);
+    folders.clear();
+    const ORBRecord folder = folders.newRecord();
+    folder.setAsInteger(pfnReportTypeID, 0);
+    folders.append(folder);
+}
+
+void setPropertyIfPresent(const ORBModel& model, const QString& table, const QString& field, const QVariant& value)
+{
+    if (const ORBField property = VELShareORBUtils::findPropTableField(model, dbnBusinessDB, table, field))
+        property.setAsVariant(value);
+}
+
+void clearUnitFloorAreas(const ORBModel& bid)
+{
+    const ORBTable nodes = businessTable(bid, ptnBidNode);
+    if (!nodes.hasField(pfn_SS__FloorArea))
+        return;
+    for (const ORBRecord& node : nodes) {
+        if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit)
+            node.setIsNull(pfn_SS__FloorArea);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Steps that generating, contrasting and upgrading an audit have in common.
+
+#include "IVELDataProvider.h"
+#include "KAVTypes.h"
+
+class IVELContextService;
+
+/// Throws VELException for a project or unit of the preview bill standard, which cannot be audited.
+void refusePreviewStandard(const ORBModel& model);
+
+/// Loads the template that the configuration names; throws VELException when `file` is no file.
+ORBModel loadTemplateFile(const QString& file, bool loadFlag);
+
+/// Record which audit template a project, a node's unit or a single unit is on. They throw VELException when the
+/// context has no classification for the model.
+void storeBidTemplateHash(IVELBidDataProvider& provider, const ORBModel& bid, IVELContextService* context,
+                          KAVProductType type);
+void storeNodeTemplateHash(IVELBidDataProvider& provider, int nodeID, const ORBModel& unit, IVELContextService* context,
+                           KAVProductType type);
+void storeUnitTemplateHash(IVELJobDataProvider& provider, const ORBModel& unit, IVELContextService* context,
+                           KAVProductType type);
+
+/// Empties a node's lists of reports in the function data. Does nothing for an empty row.
+void clearReportIDs(const ORBRecord& funcDataNode);
+/// Leaves the function data with one report folder, of the first report type.
+void resetReportFolders(const ORBModel& funcData);
+
+/// Sets a field of a property table, when the model has it.
+void setPropertyIfPresent(const ORBModel& model, const QString& table, const QString& field, const QVariant& value);
+/// A unit has no submitted floor area of its own.
+void clearUnitFloorAreas(const ORBModel& bid);

@@ -1,0 +1,28 @@
+#include "CostRatioCopy.h"
+
+#include "Vocabulary.h"
+
+namespace {
+
+ORBCopyPlan allButCostRatio(const ORBTableSchema& target, const ORBTableSchema& source)
+{
+    ORBCopyPlan plan = sameNamedFields(target, source);
+    std::erase_if(plan,
+                  [ratio = target.indexOf(pfnCostRatio)](const ORBCopyStep& step) { return step.target == ratio; });
+    return plan;
+}
+
+} // namespace
+
+void appendRowsWithNumericCostRatio(const ORBTable& target, const ORBTable& source)
+{
+    const bool bothHaveRatio = target.hasField(pfnCostRatio) && source.hasField(pfnCostRatio);
+    for (const ORBRecord& original : source) {
+        const ORBRecord copy = target.newRecord();
+        copy.setID(original.id());
+        copy.copyFrom(original, allButCostRatio);
+        if (bothHaveRatio && !original.isNull(pfnCostRatio))
+            copy.setAsFloat(pfnCostRatio, original.asString(pfnCostRatio).toDouble());
+        target.append(copy);
+    }
+}

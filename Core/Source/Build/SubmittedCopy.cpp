@@ -1,0 +1,32 @@
+#include "SubmittedCopy.h"
+
+#include "KAVBasisfileUtils.h"
+#include "MIRFiles.h"
+#include "Vocabulary.h"
+
+void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)
+{
+    const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
+    VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, false, true, true);
+
+    const QString overview = editorFolder + c_sOverViewFileName;
+    if (!fileExists(overview) && fileExists(provider.getOverviewFile()))
+        copyFile(provider.getOverviewFile(), overview);
+
+    if (type == KAVProductType::Settlement)
+        KAVBasisfileUtils::copyEditorBasis(provider.getWorkPath(), editorFolder);
+}
+
+void copyUnitToSubmittedSide(const IVELDataProvider& provider)
+{
+    const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
+    VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, true, true, true);
+    if (const QString takeOffs = provider.getWorkPath() + c_sZOTQtys; directoryExists(takeOffs))
+        VELFileUtils::copyDirectory(takeOffs, editorFolder, false, false, false, true, true);
+}
+
+QString getSubmittedUnitFile(const QString& filesPath, NodeType type, int submittedNodeID)
+{
+    return includeTrailingPathDelimiter(getEditorFolder(filesPath) + CVELFilesFolderName) +
+           getUnitFileName(type, submittedNodeID);
+}
