@@ -56,7 +56,8 @@ ArchiveInfo readArchiveInfo(const QString& file, const QString& password)
         const QString kind = value(Overview::kind);
         if (kind == Overview::projectKind || kind == Overview::unitKind) {
             return {kind == Overview::projectKind, value(Overview::name), value(Overview::region),
-                    QVersionNumber::fromString(value(Overview::version))};
+                    QVersionNumber::fromString(value(Overview::version)),
+                    value(Overview::fileType) == Overview::auditType};
         }
     } catch (const MIRException& failure) {
         cause = QString(failure.message()).replace(scratch.path(), c_sOverViewFileName);

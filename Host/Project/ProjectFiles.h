@@ -58,6 +58,7 @@ struct ArchiveInfo
     QString name;
     QString region;
     QVersionNumber version;
+    bool isAudit = false; ///< whatever its extension says
 };
 
 /// What an archive holds, without unpacking it. Throws as opening it would for a bad archive or password.

@@ -1,0 +1,126 @@
+#include "KAVYSBidProjectReader.h"
+
+#include "Build/KAVBidModelBuilder.h"
+#include "FileKinds.h"
+#include "IKAVServicePluginFacade.h"
+#include "KAVBidSyncUtils.h"
+#include "KAVYSBidDataProvider.h"
+#include "MIRFiles.h"
+#include "VELORBUtils.h"
+
+namespace {
+
+const QString unitMissingText = QStringLiteral("项目下有未新建单位工程，不能新建审核计价!");
+
+void requireUnitFiles(const IVELBidDataProvider& provider)
+{
+    const int count = provider.getJobCount();
+    // A unit node that has no entry at all would be passed over by the builder, and left without audit figures.
+    bool isComplete = count > 0 && provider.getMissingJobs().isEmpty();
+    for (int index = 0; isComplete && index < count; ++index)
+        isComplete = fileExists(provider.getJobFileInfos(index)->getFilePath());
+    if (!isComplete)
+        throw VELException(unitMissingText);
+}
+
+} // namespace
+
+KAVYSBidProjectReader::KAVYSBidProjectReader(IVELServiceFacade* facade, IKAVNewJobService* newJobService,
+                                             IVELContextService* context, const PluginFacadeList* pluginFacades)
+    : KAVProjectReader(newJobService, context, pluginFacades), m_facade(facade)
+{}
+
+void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** provider, QString& password, bool& updated,
+                                 bool backUp, bool update, bool queryPassword, bool recover, bool showProgress)
+{
+    takeProgressForm();
+    if (SUDFileUtils::isYSFile(file)) {
+        const MainProgressScope progress(m_progressForm, ReadProgress::generateProjectTitle, showProgress);
+        report(ReadProgress::generating);
+        VELBidProjectReader::read(file, provider, password, updated, false, update, queryPassword, false, true);
+        generateAudit(file, provider);
+        report(ReadProgress::done);
+    } else if (SUDFileUtils::isSHFile(file)) {
+        const MainProgressScope progress(m_progressForm, ReadProgress::openProjectTitle, showProgress);
+        report(ReadProgress::opening);
+        VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
+        finishOpening(file, providerIn(provider), update);
+        report(ReadProgress::done);
+    } else {
+        VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, true, true);
+        if (!m_bidModel)
+            loadMissingModels(providerIn(provider));
+    }
+}
+
+void KAVYSBidProjectReader::generateAudit(const QString& file, IVELBidDataProvider** provider)
+{
+    requireUnitFiles(providerIn(provider));
+    deleteSessionFiles(**provider);
+    report(ReadProgress::copyingSides);
+    m_oldModel = {};
+    execBidModelBuilder(m_bidModel, m_newFuncDataModel, provider, m_newJobService, m_context, KAVProductType::Budget,
+                        m_projectName, m_transData, file, m_progressForm);
+}
+
+void KAVYSBidProjectReader::finishOpening(const QString& file, IVELBidDataProvider& provider, bool update)
+{
+    report(ReadProgress::opened);
+    loadMissingModels(provider);
+    if (!update)
+        return;
+    report(ReadProgress::updatingSubmitted);
+    report(ReadProgress::updatingAudit);
+    takeProcessType(file);
+}
+
+void KAVYSBidProjectReader::loadMissingModels(const IVELBidDataProvider& provider)
+{
+    if (!m_bidModel)
+        m_bidModel = VELShareORBUtils::loadORBModel(provider.getBidFile());
+    if (!m_newFuncDataModel)
+        m_newFuncDataModel = VELShareORBUtils::loadORBModel(provider.getFuncDataFile());
+}
+
+void KAVYSBidProjectReader::createBackupProvider(IVELBidDataProvider* source)
+{
+    m_backupProvider = std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen);
+    VELFileUtils::copyDirectory(source->getORBFilesPath(), m_backupProvider->getWorkPath());
+}
+
+IVELBidDataProvider* KAVYSBidProjectReader::loadBidDataProvider(const QString& file, const QString& password,
+                                                                IVELUpdateProgressPlugin* openEvent)
+{
+    return loadKAVYSBidDataProviderFromFile(CfgUtils::checkCanOpen, file, password, openEvent);
+}
+
+IVELBidDataProvider* KAVYSBidProjectReader::loadBidDataProviderFromFolder(const QString& folder)
+{
+    return loadKAVYSBidDataProviderFromPath(CfgUtils::checkCanOpen, folder);
+}
+
+VELUpdateServiceMgr* KAVYSBidProjectReader::creatUpdateServiceMgr(IVELContextService* context,
+                                                                  const PluginFacadeList* pluginFacades,
+                                                                  IVELDataProvider* provider)
+{
+    m_hostPlugins.clear();
+    for (IMIRServicePluginFacade* plugin : copyOf(pluginFacades)) {
+        if (!dynamic_cast<IKAVServicePluginFacade*>(plugin))
+            m_hostPlugins.append(plugin);
+    }
+    return VELBidProjectReader::creatUpdateServiceMgr(context, &m_hostPlugins, provider);
+}
+
+void KAVYSBidProjectReader::syncModelToBid(const ORBRecord& bidNode, const ORBModel& unit)
+{
+    QString regionFields;
+    QString mergeFields;
+    KAVBidSyncUtils::syncKAVModelToBidWithoutBidService(bidNode, unit, regionFields, mergeFields, nullptr,
+                                                        VELJobToBidType::Rebuilt, KAVProductType::Budget);
+}
+
+void KAVYSBidProjectReader::filterEditorFiles(QStringList& files)
+{
+    const auto isSubmitted = [](const QString& file) { return file.contains(c_sEditorSHFile); };
+    files.erase(std::remove_if(files.begin(), files.end(), isSubmitted), files.end());
+}

@@ -1,0 +1,130 @@
+#include "KAVYSJobProjectReader.h"
+
+#include "Build/KAVJobModelBuilder.h"
+#include "Build/SubmittedCopy.h"
+#include "FileKinds.h"
+#include "KAVUtils.h"
+#include "KAVYSJobDataProvider.h"
+#include "VELORBUtils.h"
+
+#include <QScopedValueRollback>
+
+using VELORBUtils::saveModelToFile;
+
+namespace {
+
+const QString retiredMacro = QStringLiteral("RCJTCJE");
+const QString storedBaseAmountField = QStringLiteral("_BaseAmount_Value");
+
+} // namespace
+
+void KAVYSJobProjectReader::read(const QString& file, QString& password, bool queryPassword, bool backUp, bool update,
+                                 bool recover, ORBModel funcData, IVELJobDataProvider** provider, bool showProgress,
+                                 bool /*readOnly*/)
+{
+    takeProgressForm();
+    const bool isPriced = SUDFileUtils::isYSFile(file);
+    const auto hostRead = [&] {
+        VELBaseJobProjectReader::read(file, password, queryPassword, backUp && !isPriced, update, recover && !isPriced,
+                                      funcData, provider, true, false);
+    };
+    if (!isPriced && !SUDFileUtils::isSHFile(file))
+        return hostRead();
+
+    const MainProgressScope progress(m_progressForm, ReadProgress::generateTitle, showProgress);
+    if (isPriced) {
+        report(ReadProgress::generating);
+        hostRead();
+        generateAudit(file, providerIn(&m_dataProvider));
+    } else if (VELFileExtUtils::isKAV5File(file)) {
+        report(ReadProgress::opening);
+        hostRead();
+        finishOpening(file, update);
+    } else {
+        m_openMessages.clear();
+        report(ReadProgress::generating);
+        {
+            const QScopedValueRollback readingOlder(m_isReadingOlderAudit, true);
+            hostRead();
+        }
+        finishOpeningOlder(file);
+    }
+    report(ReadProgress::done);
+}
+
+void KAVYSJobProjectReader::generateAudit(const QString& file, IVELJobDataProvider& provider)
+{
+    saveUnitFiles(provider);
+    report(ReadProgress::copyingSides);
+    deleteSessionFiles(provider);
+    copyUnitToSubmittedSide(provider);
+    if (!m_newFuncDataModel)
+        m_newFuncDataModel = VELShareORBUtils::loadORBModel(provider.getFuncDataFile());
+    m_oldModel = {};
+
+    KAVJobModelBuilder builder(m_newJobService, m_context, productType, m_transData, file, m_progressForm,
+                               m_newFuncDataModel);
+    m_jobModel = builder.buildModel(m_jobModel, true, true, {});
+    KAVUtils::setProjectName(m_projectName, m_jobModel);
+    KAVUtils::clearDesktopInfo(getFuncDataModel(), provider.getFuncDataFile());
+    saveModelToFile(m_jobModel, provider.getJobORBFile());
+
+    const IKAVClassificationConfig& config =
+        KAVUtils::requireConfig(KAVUtils::getJobClassificationConfig(m_jobModel, m_context, productType));
+    provider.setIdentValue(c_sINKAVHash, config.getSpecialFile(provider.getTemplateHashIdent(), false));
+}
+
+void KAVYSJobProjectReader::saveUnitFiles(IVELJobDataProvider& provider) const
+{
+    saveModelToFile(m_jobModel, provider.getJobORBFile());
+    provider.getConfigIni()->updateFile();
+    if (const ORBModel funcData = getFuncDataModel())
+        saveModelToFile(funcData, provider.getFuncDataFile());
+}
+
+void KAVYSJobProjectReader::finishOpening(const QString& file, bool update)
+{
+    report(ReadProgress::opened);
+    if (!update)
+        return;
+    report(ReadProgress::updatingSubmitted);
+    report(ReadProgress::updatingAudit);
+    takeProcessType(file);
+}
+
+void KAVYSJobProjectReader::finishOpeningOlder(const QString& file)
+{
+    report(ReadProgress::copyingSides);
+    takeProcessType(file);
+}
+
+void KAVYSJobProjectReader::dealOldModel(const ORBModel& model)
+{
+    const ORBTable summary = m_isReadingOlderAudit ? model.findTable(dbnBusinessDB, ptnSummary) : ORBTable();
+    if (!summary)
+        return;
+    for (const ORBRecord& row : summary) {
+        if (row.asString(pfnBaseAmount).contains(retiredMacro))
+            row.setAsString(pfnBaseAmount, row.asString(storedBaseAmountField));
+    }
+}
+
+IVELJobDataProvider* KAVYSJobProjectReader::createJobDataProvider(const QString& workPath, bool readOnly,
+                                                                  const QString& password, int nodeID)
+{
+    auto provider = std::make_unique<KAVYSJobDataProvider>(workPath, readOnly, nodeID);
+    provider->setPassWord(password);
+    return provider.release();
+}
+
+VELUpdateServiceMgr* KAVYSJobProjectReader::creatUpdateServiceMgr(IVELContextService* context,
+                                                                  const PluginFacadeList* /*pluginFacades*/,
+                                                                  IVELDataProvider* provider)
+{
+    return VELBaseJobProjectReader::creatUpdateServiceMgr(context, &m_hostPlugins, provider);
+}
+
+bool KAVYSJobProjectReader::logFileExist(const QString& filesPath, QString& logFile)
+{
+    return KAVUtils::logFileExist(filesPath, logFile);
+}

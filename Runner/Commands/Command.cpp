@@ -1,0 +1,61 @@
+#include "Command.h"
+
+#include "FileKinds.h"
+#include "FileOperationHook.h"
+
+#include <QFileInfo>
+
+#include <iostream>
+
+namespace {
+
+void checkKind(FileOperation operation, const QString& file, FileKind kind)
+{
+    struct Rule
+    {
+        bool (*fits)(const QString& file);
+        const char* advice;
+    };
+    static const std::map<FileKind, Rule> rules{
+        {FileKind::Priced, {SUDFileUtils::isYSFile, "the name of a priced file ends in .vel5 or .vel4"}},
+        {FileKind::Audit, {SUDFileUtils::isSHFile, "the name of an audit ends in .kav5 or .kav4"}},
+        {FileKind::CurrentAudit, {VELFileExtUtils::isKAV5File, "the name of a new audit ends in .kav5"}},
+    };
+    if (const Rule& rule = rules.at(kind); !rule.fits(file))
+        throwFileError(operation, file, QString::fromLatin1(rule.advice));
+}
+
+} // namespace
+
+std::map<std::string, const Command*>& Command::all()
+{
+    static std::map<std::string, const Command*> commands;
+    return commands;
+}
+
+void addFile(CLI::App& app, const std::string& name, QString& file, const std::string& description)
+{
+    const auto store = [&file](const std::string& value) { file = QString::fromStdString(value); };
+    app.add_option_function<std::string>(name, store, description)->required()->type_name("FILE");
+}
+
+void checkInput(const QString& file, FileKind kind)
+{
+    checkKind(FileOperation::Read, file, kind);
+}
+
+void checkOutput(const QString& file, FileKind kind, const QStringList& inputs)
+{
+    const QString existing = QFileInfo(file).canonicalFilePath();
+    for (const QString& input : inputs) {
+        if (!existing.isEmpty() && existing == QFileInfo(input).canonicalFilePath())
+            throwFileError(FileOperation::Write, file, QStringLiteral("it is the input"));
+    }
+    checkKind(FileOperation::Write, file, kind);
+}
+
+void print(const QByteArray& utf8)
+{
+    if (!std::cout.write(utf8.data(), utf8.size()).flush())
+        throw MIRException(QStringLiteral("Cannot write to the standard output"));
+}

@@ -1,0 +1,16 @@
+#include "Command.h"
+#include "Dump.h"
+
+namespace {
+
+struct Dump
+{
+    QString file;
+
+    void declare(CLI::App& app) { addFile(app, "FILE", file, "A priced file or an audit"); }
+    void run(const Invocation& call) const { print(dumpFileText(file, call.setup.password)); }
+};
+
+const Command dump(std::in_place_type<Dump>, "dump", "Print all that a file holds as JSON");
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "Commands/Command.h"
+#include "KAVPopupProgressForm.h"
+#include "MIRFiles.h"
+#include "TerminalProgress.h"
+#include "TerminalText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextCodec>
+
+#include <iostream>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+enum ExitCode { Done = 0, Failed = 1, WrongUsage = 2 };
+
+void printError(const QString& message)
+{
+    std::cerr << "costaudit: " << printable(message).toStdString() << '\n';
+}
+
+/// Qt's window systems warn of things that a user cannot act on, and abort when they find no display.
+void quietenWindowSystem()
+{
+    static const QtMessageHandler standard =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type == QtFatalMsg && !QGuiApplication::primaryScreen()) {
+                printError(QStringLiteral("Cannot open a window: no display is available"));
+                std::_Exit(Failed);
+            }
+            if (type != QtWarningMsg && type != QtInfoMsg)
+                standard(type, context, message);
+        });
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool windowed)
+{
+    if (!windowed)
+        return std::make_unique<QCoreApplication>(argc, argv);
+#ifdef __SANITIZE_ADDRESS__
+    const __lsan::ScopedDisabler ignoreLeaks; // Qt's offscreen platform never frees its screen
+#endif
+    quietenWindowSystem();
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+std::unique_ptr<IKAVProgressForm> makeProgressForm(bool windowed)
+{
+    if (windowed)
+        return std::make_unique<KAVPopupProgressForm>();
+    return isErrorStreamATerminal() ? std::make_unique<TerminalProgress>(std::cerr) : nullptr;
+}
+
+/// The library and the data folder lie beside the folder of the executable.
+HostSetup findInstallation()
+{
+    const QString root = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString dataPath = root + QStringLiteral("/share/costaudit");
+    if (!directoryExists(dataPath))
+        throw MIRException(QStringLiteral("The data folder \"%1\" is missing").arg(dataPath));
+    return {loadPlugin(root + QStringLiteral("/lib")), dataPath};
+}
+
+void run(const Command::Action& action, bool windowed, char** argv)
+{
+    // File names are UTF-8 whatever the locale: some in the data folder are Chinese.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    int argc = 1; // the arguments are ours, and none is Qt's
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv, windowed);
+    const std::unique_ptr<IKAVProgressForm> form = makeProgressForm(windowed);
+
+    Invocation call{findInstallation(), windowed};
+    call.setup.password = qEnvironmentVariable("COSTAUDIT_PASSWORD");
+    call.setup.progressForm = form.get();
+    call.setup.entryPoints.initEngine(call.setup.dataPath);
+    action(call);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    CLI::App app("Makes and inspects audits of priced construction projects.", "costaudit");
+    app.footer("A password is taken from COSTAUDIT_PASSWORD, and stays on the files that are written.\n"
+               "Exit codes: 0 done, 1 failed or refused, 2 wrong usage.");
+    app.require_subcommand(1)->fallthrough();
+    bool windowed = false;
+    app.add_flag("--window", windowed, "Show progress and messages in windows");
+
+    std::map<const CLI::App*, Command::Action> actions;
+    for (const auto& [name, command] : Command::all()) {
+        CLI::App* arguments = app.add_subcommand(name, command->summary);
+        actions[arguments] = command->declare(*arguments);
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == Done ? Done : WrongUsage;
+    }
+    run(actions.at(app.get_subcommands().front()), windowed, argv);
+    return Done;
+} catch (...) {
+    printError(currentExceptionMessage());
+    return Failed;
+}

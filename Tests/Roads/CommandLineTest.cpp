@@ -1,0 +1,173 @@
+#include "Dump.h"
+#include "MIRFiles.h"
+#include "MIRZipFile.h"
+#include "Road.h"
+#include "Show.h"
+#include "TerminalProgress.h"
+
+#include <sstream>
+
+namespace {
+
+const QByteArray earlierOutput = "an earlier audit";
+
+class CommandLine : public Road
+{
+protected:
+    /// A copy of priced.vel5 with a change to its archive.
+    void writeAltered(const QString& name, const std::function<void(MIRZipFile&)>& alter) const
+    {
+        MIRZipFile archive(path("priced.vel5"));
+        alter(archive);
+        archive.saveToFile(path(name));
+    }
+
+    QMap<QString, QByteArray> folderContent() const
+    {
+        QMap<QString, QByteArray> content;
+        for (const QString& file : m_folder.files())
+            content[file] = readFile(path(file));
+        return content;
+    }
+
+    /// One line that names the culprit and the cause, exit code 1, and nothing on disk changed or left behind.
+    void expectRefusal(const QStringList& arguments, const QString& culprit, const QString& cause,
+                       const QStringList& environment = {}) const
+    {
+        SCOPED_TRACE(arguments.join(' '));
+        const auto before = folderContent();
+        const Outcome run = costaudit(arguments, environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err;
+        EXPECT_TRUE(run.err.startsWith("costaudit: ") && run.err.contains(culprit) && run.err.contains(cause))
+            << run.err;
+        EXPECT_TRUE(folderContent() == before);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+
+    /// The standard output of a run that succeeds in silence.
+    QString outputOf(const QStringList& arguments, const QStringList& environment = {}) const
+    {
+        const Outcome run = costaudit(arguments, environment);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ');
+        EXPECT_EQ(run.err, "") << arguments.join(' ');
+        return run.out;
+    }
+};
+
+TEST_F(CommandLine, GoesFromASampleToItsFiguresWithoutADisplay)
+{
+    outputOf({"sample", "送审.vel5", "--units", "1", "--bills", "2", "--seed", "7"});
+    const QString expected = sample({.units = 1, .bills = 2, .seed = 7});
+    m_folder.write("priced.json", outputOf({"dump", "送审.vel5"}).toUtf8());
+    EXPECT_TRUE(readFile(path("priced.json")) == dumpFileText(expected));
+    outputOf({"pack", "priced.json", "-o", "packed.vel5"});
+
+    outputOf({"generate", "packed.vel5", "-o", "out.kav5", "--rate-lock"});
+
+    const QString audit = readAndWrite(expected, "audit.kav5", KAVTransData::RateLock);
+    const OpenFile written = HostSession(m_setup, path("out.kav5")).read();
+    EXPECT_EQ(optionOf(written.model).asInteger(pfnAuditingProcessType), int(KAVTransData::RateLock));
+    const int nodeID = written.project()->getJobFileInfos(0)->getNodeID();
+    EXPECT_EQ(outputOf({"show", "out.kav5"}), showFile(audit));
+    EXPECT_EQ(outputOf({"show", "out.kav5", "--unit", QString::number(nodeID)}), showFile(audit, nodeID));
+}
+
+TEST_F(CommandLine, RefusesBadInputInOneLineAndLosesNothing)
+{
+    const QByteArray priced = readFile(sample({.units = 1, .bills = 1}));
+    m_folder.write("out.kav5", earlierOutput);
+    m_folder.write("text.vel5", "not an archive at all, however long it goes on");
+    m_folder.write("short.vel5", priced.left(priced.size() / 2));
+    writeAltered("nobid.vel5", [](MIRZipFile& zip) { zip.deleteEntry(zip.indexOf("ORBFiles/ZAK4/Bid.ORB")); });
+    writeAltered("entry.vel5", [](MIRZipFile& zip) { zip.addData("ORBFiles/Config.ini", "[Files]\n4=../../x.ORB\n"); });
+    writeAltered("escape.vel5", [](MIRZipFile& zip) { zip.addData("xx/escaped", "x"); });
+    m_folder.write("escape.vel5", readFile(path("escape.vel5")).replace("xx/escaped", "../escaped"));
+    copyFile(readAndWrite(path("priced.vel5")), path("renamed.vel5"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"absent.vel5", "such file"}, {"text.vel5", "not a zip"},         {"short.vel5", "cut short"},
+        {"nobid.vel5", "Bid.ORB"},       {"entry.vel5", "../../x.ORB"},      {"escape.vel5", "../escaped"},
+        {"audit.kav5", "ends in .vel5"}, {"renamed.vel5", "it is an audit"},
+    };
+    for (const auto& [input, cause] : cases)
+        expectRefusal({"generate", input, "-o", "out.kav5"}, input, cause);
+}
+
+TEST_F(CommandLine, RefusesAnOutputThatItCannotOrMustNotWrite)
+{
+    sample({.units = 1, .bills = 1});
+    m_folder.write("folder.kav5/kept", earlierOutput);
+    ASSERT_TRUE(QFile::link(path("priced.vel5"), path("link.kav5")));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"absent/out.kav5", "Cannot write"}, {"folder.kav5", "Cannot write"},    {"out.vel5", "ends in .kav5"},
+        {"out.kav4", "ends in .kav5"},       {"priced.vel5", "it is the input"}, {"link.kav5", "it is the input"},
+    };
+    for (const auto& [output, cause] : cases)
+        expectRefusal({"generate", "priced.vel5", "-o", output}, output, cause);
+    expectRefusal({"sample", "out.kav5"}, "out.kav5", "ends in .vel5");
+}
+
+TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)
+{
+    const QString secret = "open-芝麻-sesame";
+    const QString password = "COSTAUDIT_PASSWORD=" + secret;
+    for (const char* shape : {"--units=1", "--single-unit"}) {
+        SCOPED_TRACE(shape);
+        outputOf({"sample", "priced.vel5", "--bills=1", shape}, {password});
+        m_folder.write("out.kav5", earlierOutput);
+        const QStringList generate{"generate", "priced.vel5", "-o", "out.kav5"};
+        expectRefusal(generate, "priced.vel5", "password");
+        expectRefusal(generate, "priced.vel5", "password", {"COSTAUDIT_PASSWORD=wrong"});
+
+        const Outcome logged = costaudit(generate, {password, "QT_LOGGING_RULES=costaudit.debug=true"});
+
+        EXPECT_EQ(logged.exitCode, 0);
+        EXPECT_FALSE(logged.err.contains("sesame"));
+        expectRefusal({"show", "out.kav5"}, "out.kav5", "password");
+        EXPECT_FALSE(readFile(path("out.kav5")).contains("sesame"));
+        EXPECT_FALSE(dumpFileText(path("out.kav5"), secret).contains("sesame"));
+    }
+}
+
+TEST_F(CommandLine, TellsWrongUsageFromFailure)
+{
+    const QStringList cases[] = {{},
+                                 {"frobnicate"},
+                                 {"generate", "priced.vel5"},
+                                 {"sample", "out.vel5", "--units", "0"},
+                                 {"show", "a.kav5", "--unit", "first"},
+                                 {"dump", "a.kav5", "b.kav5"}};
+    for (const QStringList& arguments : cases) {
+        const Outcome run = costaudit(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ');
+        EXPECT_TRUE(run.out.isEmpty() && !run.err.isEmpty()) << arguments.join(' ');
+    }
+    EXPECT_TRUE(outputOf({"--help"}).contains("generate"));
+}
+
+TEST_F(CommandLine, OpensWindowsQuietlyOrSaysThatItCannot)
+{
+    sample({.units = 2, .bills = 1});
+    const QStringList generate{"generate", "priced.vel5", "-o", "out.kav5", "--window"};
+    expectRefusal(generate, "window", "display", {"QT_QPA_PLATFORM=absent"});
+
+    // Qt warns of the missing XDG_RUNTIME_DIR, and makes a lasting one among the temporary files.
+    const TempFolder runtime;
+    outputOf(generate, {"QT_QPA_PLATFORM=offscreen", "TMPDIR=" + runtime.path()});
+
+    EXPECT_TRUE(readArchiveInfo(path("out.kav5")).isAudit);
+}
+
+TEST(TerminalProgress, RedrawsOneLineAndWipesIt)
+{
+    std::ostringstream terminal;
+    TerminalProgress progress(terminal);
+    progress.UpdateMainProgressForm("审核\n完成", 50);
+    progress.EndMainProgressForm();
+    EXPECT_EQ(terminal.str(), "\r\033[K[############............]  50% 审核 完成\r\033[K");
+}
+
+} // namespace

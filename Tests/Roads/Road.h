@@ -1,0 +1,48 @@
+#pragma once
+
+#include "HostSession.h"
+#include "ProjectArchives.h"
+#include "Sample.h"
+
+/// What a run of the program gave.
+struct Outcome
+{
+    int exitCode = -1; ///< stays -1 after a crash
+    QString out;
+    QString err;
+};
+
+/// Notes the main progress, as "begin TITLE", "PERCENT TEXT" and "end".
+struct MainProgressLog final : IKAVProgressForm
+{
+    void BeginProgressForm(const QString&) override {}
+    void UpdateProgressForm(const QString&, int) override {}
+    void EndProgressForm() override {}
+    int getCurrentValue() override { return 0; }
+    void BeginMainProgressForm(const QString& title) override { calls << "begin " + title; }
+    void UpdateMainProgressForm(const QString& text, int percent) override
+    {
+        calls << QString::number(percent) + ' ' + text;
+    }
+    void EndMainProgressForm() override { calls << "end"; }
+
+    QStringList calls;
+};
+
+/// Gives a test the plug-in, loaded by name, and the program. The test fails when it leaves temporary files behind.
+class Road : public ArchiveTest
+{
+protected:
+    void TearDown() override { EXPECT_EQ(leftovers(), QStringList()); }
+
+    QString path(const QString& name) const { return m_folder.path(name); }
+    /// Writes a sample and returns its path.
+    QString sample(const SampleOptions& options = {.bills = 3}, const QString& name = "priced.vel5") const;
+    /// Reads a file through the facade, writes the result and returns its path.
+    QString readAndWrite(const QString& file, const QString& name = "audit.kav5",
+                         KAVTransData process = KAVTransData::Standard) const;
+    /// Runs the program in the folder, without a display and in the "C" locale. `environment` holds "NAME=value".
+    Outcome costaudit(const QStringList& arguments, const QStringList& environment = {}) const;
+
+    HostSetup m_setup{loadPlugin(COSTAUDIT_LIBRARY_DIR), COSTAUDIT_DATA_DIR};
+};
