@@ -87,7 +87,7 @@ TEST_F(CommandLine, RefusesBadInputInOneLineAndLosesNothing)
     copyFile(readAndWrite(path("priced.vel5")), path("renamed.vel5"));
 
     const std::pair<const char*, const char*> cases[] = {
-        {"absent.vel5", "such file"}, {"text.vel5", "not a zip"},         {"short.vel5", "cut short"},
+        {"absent.vel5", "such file"},    {"text.vel5", "not a zip"},         {"short.vel5", "cut short"},
         {"nobid.vel5", "Bid.ORB"},       {"entry.vel5", "../../x.ORB"},      {"escape.vel5", "../escaped"},
         {"audit.kav5", "ends in .vel5"}, {"renamed.vel5", "it is an audit"},
     };
