@@ -1,5 +1,5 @@
-#include "DataFolder.h"
 #include "Ratios.h"
+#include "VELServiceFacade.h"
 
 #include <QApplication>
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
-    VELInstallPathUtils::setDataPath(COSTAUDIT_DATA_DIR);
+    VELBaseServiceORBEngineLoader().initEngine(COSTAUDIT_DATA_DIR);
 
     // The defaults go first, so that the command line overrides them.
     char repetitions[] = "--benchmark_repetitions=5";

@@ -7,6 +7,8 @@
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace VELSysUtils {
@@ -53,6 +55,14 @@ void queryPhysicalMemory(qint64& total, qint64& available)
         throw MIRException(QStringLiteral("Cannot tell how much memory this machine has"));
     total = memory.total;
     available = memory.available;
+}
+
+void growHeapsInLargeSteps()
+{
+#ifdef __GLIBC__
+    constexpr int wholeThreadHeap = 64 << 20;
+    mallopt(M_TOP_PAD, wholeThreadHeap);
+#endif
 }
 
 CPUCountScope::CPUCountScope(int count) : Scope(replacedCPUCount, count) {}

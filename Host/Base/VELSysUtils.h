@@ -22,6 +22,10 @@ int getCPUCount();
 /// In bytes; `total` is positive. Throws MIRException when the system does not tell.
 void queryPhysicalMemory(qint64& total, qint64& available);
 
+/// Lets the heaps of this process grow in large steps. Those of glibc's threads otherwise grow a page at a time, with a
+/// system call that holds up all other threads. Memory that is not touched stays free. Elsewhere it does nothing.
+void growHeapsInLargeSteps();
+
 /// Makes getCPUCount answer `count` while it lives.
 class CPUCountScope : Replaceable<int>::Scope
 {

@@ -4,6 +4,7 @@
 #include "VELBidDataProvider.h"
 #include "VELJobDataProvider.h"
 #include "VELProjectReader.h"
+#include "VELSysUtils.h"
 
 VELBaseServiceFacade::VELBaseServiceFacade(IVELContextService* context, const PluginFacadeList* pluginFacades)
     : m_context(context), m_pluginFacades(copyOf(pluginFacades))
@@ -64,4 +65,5 @@ void VELBaseServiceFacade::dvHandleTemplateUpdate(const QString& file, IVELJobDa
 void VELBaseServiceORBEngineLoader::initEngine(const QString& path)
 {
     VELInstallPathUtils::setDataPath(path);
+    VELSysUtils::growHeapsInLargeSteps();
 }

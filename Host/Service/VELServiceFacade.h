@@ -63,6 +63,6 @@ class VELBaseServiceORBEngineLoader
 public:
     virtual ~VELBaseServiceORBEngineLoader() = default;
 
-    /// Makes `path` the data folder of this process.
+    /// Makes `path` the data folder of this process, and readies its heaps for workers that build models.
     virtual void initEngine(const QString& path);
 };
