@@ -2,13 +2,13 @@
 #include "Dump.h"
 #include "FileOperationHook.h"
 #include "IKAVProjectReaders.h"
-#include "KAVUtils.h"
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
 #include "NewProject.h"
 #include "PricedTemplates.h"
 #include "Road.h"
+#include "SubmittedSide.h"
 #include "UnpackedFile.h"
 #include "VELORBUtils.h"
 #include "VELSysUtils.h"
@@ -37,19 +37,15 @@ void expectSubmittedCopy(const QString& priced, const QString& audit)
         EXPECT_TRUE(auditFiles["ORBFiles/EditorSHFile/" + name] == pricedFiles[name]) << name;
 }
 
-ORBRecord totalOf(const ORBModel& unit)
-{
-    return businessTable(unit, ptnCostIndex).locate(pfnCostIndexID, int(CostPart::Total));
-}
-
 void expectAuditOf(const ORBModel& priced, const ORBModel& audit, KAVTransData process)
 {
+    EXPECT_TRUE(keepsSubmittedSide(audit, priced));
     EXPECT_EQ(optionOf(audit).asInteger(pfnAuditingProcessType), int(process));
     if (const ORBTable bills = findBusinessTable(audit, ptnFBFXBQItem); bills && bills.recordCount() > 0) {
         EXPECT_EQ(bills[0].asBoolean(pfnBQRateLocked), process == KAVTransData::RateLock);
     }
-    EXPECT_DOUBLE_EQ(totalOf(audit).asFloat(pfnValue), totalOf(priced).asFloat(pfnValue));
-    EXPECT_DOUBLE_EQ(totalOf(audit).asFloat(c_sSSPrefix + pfnValue), totalOf(priced).asFloat(pfnValue));
+    EXPECT_DOUBLE_EQ(totalCost(audit), totalCost(priced));
+    EXPECT_DOUBLE_EQ(totalCost(audit, c_sSSPrefix + pfnValue), totalCost(priced));
 }
 
 /// The rows of a table as texts, without what two runs may differ in: GUIDs and, where the merge of a unit adds the
@@ -111,6 +107,7 @@ TEST_P(GenerateInProcess, AProjectKeepsEveryPricedValueOnBothSides)
     EXPECT_EQ(audit.getIdentValue(c_sINKAVBidHashValue), auditHashOf(Template::Project));
     EXPECT_EQ(readArchiveInfo(auditFile).name, readArchiveInfo(pricedFile).name);
 
+    EXPECT_TRUE(keepsSubmittedSide(audit.getReadOnlyBidModel(), priced.getReadOnlyBidModel()));
     const ORBTable pricedNodes = businessTable(priced.getReadOnlyBidModel(), ptnBidNode);
     const ORBTable nodes = businessTable(audit.getReadOnlyBidModel(), ptnBidNode);
     ASSERT_EQ(nodes.recordCount(), pricedNodes.recordCount());
