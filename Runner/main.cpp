@@ -87,7 +87,7 @@ try {
     CLI::App app("Makes and inspects audits of priced construction projects.", "costaudit");
     app.footer("A password is taken from COSTAUDIT_PASSWORD, and stays on the files that are written.\n"
                "Exit codes: 0 done, 1 failed or refused, 2 wrong usage.");
-    app.require_subcommand(1)->fallthrough();
+    app.require_subcommand(0, 1)->fallthrough();
     bool windowed = false;
     app.add_flag("--window", windowed, "Show progress and messages in windows");
 
@@ -100,6 +100,10 @@ try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == Done ? Done : WrongUsage;
+    }
+    if (app.get_subcommands().empty()) {
+        std::cerr << app.help();
+        return WrongUsage;
     }
     run(actions.at(app.get_subcommands().front()), windowed, argv);
     return Done;
