@@ -91,5 +91,12 @@ void clearAuditingFields(const ORBRecord& twin);
 /// For two matched input-VAT tables: gives each paired audited row its submitted amount, and tags all rows so that
 /// sorting by "@Tag" gives the submitted order, with a row that has no partner staying behind its predecessor.
 void dealSSAmount(const ORBTable& submitted, const ORBTable& audited);
+/// Gives each `_SS_` field of the audit's property table the submitted model's value. Both need the table.
+void dealComparePropTbl(const ORBModel& submitted, const ORBModel& audit, const QString& table);
+/// Fills the audit's submitted options: from the options of a priced `source` or, with `fromAudit`, from the submitted
+/// options of an earlier audit.
+void dealOptionData(const ORBModel& source, const ORBModel& audit, bool fromAudit);
+/// Nothing to do in this host, where input-VAT factors are fields of the resources and have no table of their own.
+inline void dealInputVATFactorData(const ORBModel& /*source*/, const ORBModel& /*audit*/, bool /*fromAudit*/) {}
 
 } // namespace KAVUtils

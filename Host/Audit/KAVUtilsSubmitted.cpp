@@ -2,6 +2,23 @@
 
 #include "KAVAuditingDBHTUtils.h"
 
+namespace {
+
+void fillSubmittedProperties(const ORBModel& source, const ORBModel& audit, const QString& table, bool fromAudit)
+{
+    const ORBPropTable values(findBusinessTable(source, table));
+    const ORBPropTable properties(findBusinessTable(audit, table));
+    if (!values || !properties)
+        return;
+    for (const ORBFieldSchema& field : properties.tableSchema()) {
+        const QString original = fromAudit ? field.name : field.name.mid(c_sSSPrefix.size());
+        if (field.name.startsWith(c_sSSPrefix) && values.hasField(original))
+            properties.copyValue(field.name, values, original);
+    }
+}
+
+} // namespace
+
 void KAVUtils::clearAuditingFields(const ORBRecord& twin)
 {
     for (int position = 0; position < twin.fieldCount(); ++position) {
@@ -35,4 +52,14 @@ void KAVUtils::dealSSAmount(const ORBTable& submitted, const ORBTable& audited)
         }
         row.setTag(place);
     }
+}
+
+void KAVUtils::dealComparePropTbl(const ORBModel& submitted, const ORBModel& audit, const QString& table)
+{
+    fillSubmittedProperties(submitted, audit, table, false);
+}
+
+void KAVUtils::dealOptionData(const ORBModel& source, const ORBModel& audit, bool fromAudit)
+{
+    fillSubmittedProperties(source, audit, ptnOption, fromAudit);
 }
