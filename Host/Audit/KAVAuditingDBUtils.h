@@ -37,4 +37,15 @@ ORBRecord getAudiRecByBusRec(const ORBRecord& row, bool create);
 /// The full name that the table of the row's twin has, if the audit database holds such a table.
 QString getTableNameByBusiRec(const ORBRecord& row);
 
+/// These complete the twins from the `_SS_` fields of the business rows: a row that has submitted data and no twin gets
+/// one, and a twin's empty values and contract figures are filled. What a twin holds already is never replaced. The
+/// flags tell a project from a unit, which this host treats alike.
+///
+/// For one table of twins; it is left alone when there is no table of `rows`.
+void dealGeneralAuditingDBData(const ORBTable& rows, const ORBTable& twins, bool, bool);
+/// For one of the flat twin tables of `nestedTwinTables`.
+void dealAuditingDBDetailData(const ORBDatabase& business, const ORBTable& twins, bool);
+/// For every table of the model's audit database.
+void dealAuditingDBData(const ORBModel& model, bool isProject);
+
 } // namespace KAVAuditingDBUtils

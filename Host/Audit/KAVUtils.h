@@ -69,6 +69,17 @@ inline void assignBidderCostViewInfo(const ORBTable& /*costView*/) {}
 /// Nothing to do in this host, whose settlements are not divided into periods.
 inline void dealPeriodInfo(const ORBModel& /*submitted*/, const ORBModel& /*audit*/) {}
 
+// Upgrading an audit (KAVUtilsUpdate.cpp)
+
+/// The names of the table's stored `_SS_` fields.
+QStringList getSSFieldList(const ORBTable& table);
+/// These refresh the listed fields of a property table, and take those that they served out of the list: the first from
+/// an older audit's fields of the same names, the second from the originals in the submitted model.
+void dealUpdateFromSS(const ORBTable& olderAudit, const ORBTable& target, QStringList& fields);
+void dealUpdateFromSD(const ORBTable& submitted, const ORBTable& target, QStringList& fields);
+/// Copies a cell of an older audit. Those kept some codes as floats, whose fraction is dropped and never rounded.
+void copyOlderValue(const ORBField& target, const ORBField& older);
+
 // Rows (KAVUtilsRows.cpp)
 
 /// Gives the row a new GUID, when its table has the field.

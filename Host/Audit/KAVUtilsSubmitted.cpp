@@ -6,14 +6,10 @@ namespace {
 
 void fillSubmittedProperties(const ORBModel& source, const ORBModel& audit, const QString& table, bool fromAudit)
 {
-    const ORBPropTable values(findBusinessTable(source, table));
-    const ORBPropTable properties(findBusinessTable(audit, table));
-    if (!values || !properties)
-        return;
-    for (const ORBFieldSchema& field : properties.tableSchema()) {
-        const QString original = fromAudit ? field.name : field.name.mid(c_sSSPrefix.size());
-        if (field.name.startsWith(c_sSSPrefix) && values.hasField(original))
-            properties.copyValue(field.name, values, original);
+    if (const ORBTable properties = findBusinessTable(audit, table)) {
+        QStringList fields = KAVUtils::getSSFieldList(properties);
+        const auto refresh = fromAudit ? KAVUtils::dealUpdateFromSS : KAVUtils::dealUpdateFromSD;
+        refresh(findBusinessTable(source, table), properties, fields);
     }
 }
 
