@@ -86,6 +86,8 @@ void copyOlderValue(const ORBField& target, const ORBField& older);
 void setRecordGUID(const ORBRecord& row);
 /// Marks a row as existing only for the submitted side, when its table has the field.
 void setIsRealDel(const ORBRecord& row, bool isRealDel);
+/// The full names of a project node's nested tables.
+QStringList bidNodeNestTablesNames();
 
 // Tax methods (KAVUtilsTax.cpp)
 

@@ -1,0 +1,51 @@
+#include "CacheFormat.h"
+
+#include "KAVDeleteHandleUtils.h"
+#include "KAVUtils.h"
+#include "MIRStrings.h"
+
+#include <unordered_set>
+
+namespace cacheFormat {
+
+bool isCacheable(const QString& fullName)
+{
+    static const auto tables = [] {
+        const QStringList names = KAVDeleteHandleUtils::getNeedCacheTables(nullptr);
+        return std::unordered_set<QString, orb::NameHash, orb::NameEqual>(names.begin(), names.end());
+    }();
+    return tables.contains(fullName);
+}
+
+const QString& cacheTableNameOf(const NestedTwinTable& nested)
+{
+    static const QStringList buildingFees = KAVUtils::bidNodeNestTablesNames();
+    return buildingFees.contains(nested.table) ? nested.table : nested.ownerTable;
+}
+
+const NestedTwinTable* nestedTableCachedIn(const QString& cacheTable)
+{
+    const QString name = cacheTable.left(cacheTable.indexOf(ownerMark));
+    for (const NestedTwinTable& nested : nestedTwinTables()) {
+        if (sameText(cacheTableNameOf(nested), name))
+            return &nested;
+    }
+    return nullptr;
+}
+
+bool isBusinessDBRecord(const ORBRecord& row)
+{
+    return row.database().name() == dbnBusinessDB;
+}
+
+bool isAuditingDBRecord(const ORBRecord& row)
+{
+    return row.database().name() == dbnAuditingDB;
+}
+
+bool isDetailLine(const ORBRecord& row)
+{
+    return sameText(row.tableSchema().name(), ptnLMMDetail);
+}
+
+} // namespace cacheFormat

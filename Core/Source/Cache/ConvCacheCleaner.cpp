@@ -1,0 +1,56 @@
+#include "ConvCacheCleaner.h"
+
+#include "KAVAuditingDBUtils.h"
+
+namespace {
+
+ORBRecord findRow(const ORBModel& cache, const QString& tableName, int id)
+{
+    const ORBTable table = cache ? findBusinessTable(cache, tableName) : ORBTable();
+    return table ? table.findByID(id) : ORBRecord();
+}
+
+/// The links of a cache model are plain numbers, so no deletion there takes another row along.
+void deleteWithTwin(const ORBRecord& row)
+{
+    const ORBRecord twin = TwinSlot(row).find();
+    row.Delete();
+    if (twin)
+        twin.Delete();
+}
+
+} // namespace
+
+void ConvCacheCleaner::removeCachedLine(const QString& tableName, int id, const ORBModel& cache)
+{
+    if (const ORBRecord line = findRow(cache, tableName, id))
+        removeLine(line, cache);
+}
+
+void ConvCacheCleaner::removeLine(const ORBRecord& line, const ORBModel& cache)
+{
+    const QVariant resID = line.value(pfnResID);
+    deleteWithTwin(line);
+    if (!resID.isNull())
+        removeResource(resID.toInt(), cache);
+}
+
+void ConvCacheCleaner::removeResource(int resID, const ORBModel& cache)
+{
+    const ORBRecord resource = findRow(cache, ptnResource, resID);
+    if (!resource)
+        return;
+    for (const QString& name : {ptnFBFXLMMDetail, ptnFBFXNormItem, ptnCSXMNormItem, ptnCSXMLMMDetail}) {
+        if (const ORBTable users = findBusinessTable(cache, name); users && users.locate(pfnResID, resID))
+            return;
+    }
+    if (const ORBTable mixes = findBusinessTable(cache, ptnMixResLMMDetail))
+        cache.batchRemoveRecord(rowsLinkedTo(mixes, pfnMasterResID, resID));
+    deleteWithTwin(resource);
+}
+
+void ConvCacheCleaner::removeCachedNorm(const QString& tableName, int id, const ORBModel& cache)
+{
+    if (const ORBRecord norm = findRow(cache, tableName, id))
+        deleteWithTwin(norm);
+}
