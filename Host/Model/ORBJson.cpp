@@ -167,7 +167,8 @@ void replaceRows(const ORBTable& table, const QJsonArray& rows)
     table.clear();
     for (int position = 0; position < rows.size(); ++position) {
         within("row", intToStr(position + 1), [&] {
-            const ORBRecord row(new orb::Row(&table.store(), ids[position] ? *ids[position] : shape.takeId()));
+            const ORBRecord row(
+                orb::Row::create(&table.store(), ids[position] ? *ids[position] : shape.takeId()).get());
             pourRow(row, rows[position]);
             table.append(row);
         });

@@ -9,6 +9,8 @@
 #include "Matching/MatchingRows.h"
 #include "VELJobInfoUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 using Take = ORBCopyStep::Take;
@@ -169,7 +171,10 @@ void KAVAuditModelBuilderEX::buildSSFromSourceModel(const ORBModel& source) cons
 void KAVAuditModelBuilderEX::fillBusinessDatabase(const ORBModel& source) const
 {
     const ORBDatabase business = m_model.find(dbnBusinessDB);
-    for (const ORBTable& table : business.tables()) {
+    // A resource sums lines from all over the unit. Taken last, it finds them priced, and laid out in table order.
+    std::vector<ORBTable> tables = business.tables();
+    std::ranges::stable_partition(tables, [](const ORBTable& table) { return !table.isSelfName(ptnResource); });
+    for (const ORBTable& table : tables) {
         if (const ORBTable original = findBusinessTable(source, table.fullName()))
             fillTable(table, original);
     }

@@ -44,9 +44,12 @@ ORBCopyPlan submittedFields(const ORBTableSchema& audited, const ORBTableSchema&
 
 void keepBaseQuantities(const ORBRecord& audited, const ORBRecord& submitted)
 {
+    // Few lines have base quantities, so that is asked first.
+    if (const ORBField given = submitted.findField(pfnBudgetBaseQuantity); !given || given.isNull())
+        return;
     const ORBField budget = audited.findField(pfn_SS_BudgetBaseQuantity);
     const ORBField market = audited.findField(pfn_SS_MarketBaseQuantity);
-    if (!budget || !market || submitted.isNull(pfnBudgetBaseQuantity) || submitted.isNull(pfnMarketBaseQuantity))
+    if (!budget || !market || submitted.isNull(pfnMarketBaseQuantity))
         return;
     budget.setAsFloat(submitted.evalExpr(submitted.expression(pfnBudgetBaseQuantity)).asFloat());
     market.setAsFloat(submitted.evalExpr(submitted.expression(pfnMarketBaseQuantity)).asFloat());

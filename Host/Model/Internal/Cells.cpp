@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "Language.h"
 
+#include <bit>
+
 namespace orb {
 
 namespace {
@@ -30,6 +32,44 @@ bool takesStoredText(const Column& target, const Column& source)
 {
     return target.storage == Storage::Text && source.storage == Storage::Text &&
            (target.schema->isExpression() || source.schema->isText());
+}
+
+/// The stored or remembered number of a cell, when it is at hand and `type` takes it unconverted.
+const double* numberAtHand(const Row& row, const Column& column, DataType type)
+{
+    if (column.schema->dataType != type)
+        return nullptr;
+    if (column.storage == Storage::Number)
+        return &row.numbers[column.slot];
+    const Memo* memo = column.memo >= 0 && row.memos ? &row.memos[column.memo] : nullptr;
+    const bool isCurrent = memo && memo->epoch == row.shape().model->valueEpoch;
+    return isCurrent && memo->type == WYNData::Type::Number ? &memo->number : nullptr;
+}
+
+template <class Value>
+void storeUnobserved(Row& row, Value& cell, const Value& value)
+{
+    cell = value;
+    row.shape().model->pendingChanges += row.attached ? 1 : 0;
+}
+
+/// Most cells of a bulk copy need no conversion, and no index, journal or formula has to hear of them. Copies such a
+/// cell, and says whether it was one.
+bool copyUnobserved(Row& target, int field, const Row& source, const Column& from)
+{
+    const Column& to = target.shape().columns[field];
+    if (!target.table->isUnobserved(target, field))
+        return false;
+    if (takesStoredText(to, from)) {
+        const QString& text = source.texts[from.slot];
+        if (QString& cell = target.texts[to.slot]; cell.size() != text.size() || (!text.isEmpty() && cell != text))
+            storeUnobserved(target, cell, text);
+        return true;
+    }
+    const double* number = to.storage == Storage::Number ? numberAtHand(source, from, to.schema->dataType) : nullptr;
+    if (number && std::bit_cast<quint64>(*number) != std::bit_cast<quint64>(target.numbers[to.slot]))
+        storeUnobserved(target, target.numbers[to.slot], *number);
+    return number != nullptr;
 }
 
 void replaceNestedTable(Row& target, int field, Row& source, int sourceField)
@@ -107,6 +147,8 @@ void copyCells(Row& target, Row& source, const ORBCopyPlan& plan)
 {
     for (const ORBCopyStep& step : plan) {
         const Column& from = source.shape().columns[step.source];
+        if (step.take == ORBCopyStep::Take::Value && copyUnobserved(target, step.target, source, from))
+            continue;
         if (step.take == ORBCopyStep::Take::Value || from.storage != Storage::Text)
             copyCell(target, step.target, source, step.source);
         else if (target.shape().columns[step.target].storage != Storage::None)
@@ -130,7 +172,7 @@ void appendCopies(Table& target, Table& source)
     const ORBCopyPlan& plan = target.shape->planFor(*source.shape, sameNamedFields);
     for (int position = 0, count = source.rows().size(); position < count; ++position) {
         Row& original = *source.rows()[position];
-        const Ref<Row> copy(new Row(&target, original.id));
+        const Ref<Row> copy = Row::create(&target, original.id);
         copyCells(*copy, original, plan);
         target.insert(target.rows().size(), *copy);
     }

@@ -137,7 +137,7 @@ public:
     void fill(Table& table, quint64 count)
     {
         for (; count > 0; --count) {
-            const Ref<Row> row(new Row(&table, 0));
+            const Ref<Row> row = Row::create(&table, 0);
             for (size_t field = 0; field < m_columns.size(); ++field)
                 takeCell(*row, static_cast<int>(field));
             table.appendLoaded(*row);

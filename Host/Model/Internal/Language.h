@@ -25,6 +25,18 @@ public:
 };
 using NodePtr = std::unique_ptr<const Node>;
 
+/// The rows of an index entry lie scattered, so a walk over them asks for the memory of the coming ones early.
+inline void fetchAhead([[maybe_unused]] std::span<Row* const> coming)
+{
+#ifdef __GNUC__
+    if (coming.size() > 6) {
+        __builtin_prefetch(coming[6]);
+        __builtin_prefetch(coming[6] + 1);
+        __builtin_prefetch(coming[3]->memos.get());
+    }
+#endif
+}
+
 /// A condition on the rows of one shape, with the equality terms that an index can answer.
 struct Filter
 {
@@ -47,6 +59,8 @@ struct Filter
         const auto indexed = candidates(table, self);
         const int count = indexed ? static_cast<int>(indexed->size()) : table.rows().size();
         for (int at = 0; at < count; ++at) {
+            if (indexed)
+                fetchAhead(indexed->subspan(at));
             Row* row = indexed ? (*indexed)[at] : table.rows()[at];
             if ((!condition || condition->evaluate({row, self}).asBoolean()) && !visit(*row))
                 return;

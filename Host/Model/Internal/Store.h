@@ -108,11 +108,15 @@ struct Memo
     bool evaluating = false;
 };
 
-struct Row : Counted
+/// A row and its stored cells are one block of memory: copying and pricing a large unit wait mostly for memory.
+struct Row final : Counted
 {
-    Row(Table* home, int rowId);
+    /// A detached row that holds the schema's defaults.
+    static Ref<Row> create(Table* home, int rowId);
     Q_DISABLE_COPY_MOVE(Row)
     ~Row();
+    static void* operator new(size_t size, const Shape& shape);
+    static void operator delete(void* block) { ::operator delete(block); }
 
     Shape& shape() const;
     /// The nested table of a field, made on first use.
@@ -124,11 +128,14 @@ struct Row : Counted
     bool everAttached = false; ///< until then nothing needs to be undone
     qint64 order = 0;
     const Ref<Table> table;
-    std::unique_ptr<double[]> numbers; ///< NaN is null
-    std::unique_ptr<QString[]> texts;  ///< empty is null
+    double* const numbers; ///< NaN is null
+    QString* const texts;  ///< empty is null
     std::unique_ptr<Ref<Table>[]> nested;
     std::unique_ptr<Memo[]> memos;
     std::unique_ptr<QString[]> memoTexts;
+
+private:
+    Row(Table* home, int rowId) noexcept;
 };
 
 /// The rows that hold each value of one stored field, in table order. Nulls are left out.
@@ -168,7 +175,7 @@ public:
     Index& index(int field);
     Row* findById(int id);
 
-    Ref<Row> newRow() { return Ref<Row>(new Row(this, shape->takeId())); }
+    Ref<Row> newRow() { return Row::create(this, shape->takeId()); }
     void insert(int position, Row& row);
     void remove(Row& row);
     /// Replaces the rows by `rows`, which are rows of this table.
@@ -176,6 +183,8 @@ public:
     void setId(Row& row, int id);
     void setNumber(Row& row, int field, double number);
     void setText(Row& row, int field, const QString& text);
+    /// Whether no index, journal or remembered value depends on the cell, so that it may be written directly.
+    bool isUnobserved(const Row& row, int field) const;
 
     /// Appends a row without the check of its parent link, for a loader that calls `checkTrees` at its end.
     void appendLoaded(Row& row);
@@ -267,6 +276,15 @@ struct Model : Counted
 inline Shape& Row::shape() const
 {
     return *table->shape;
+}
+
+inline bool Table::isUnobserved(const Row& row, int field) const
+{
+    if (!row.attached)
+        return !row.everAttached && !row.nested && !row.memos;
+    const Column& column = shape->columns[field];
+    return !column.watched && !column.isTreeLink && !shape->model->journal.isRecording() &&
+           (m_indexes.empty() || !m_indexes[field]) && column.memo < 0;
 }
 
 /// The value of any field but a nested table.

@@ -8,22 +8,6 @@ namespace orb {
 
 namespace {
 
-template <class Cell>
-std::unique_ptr<Cell[]> cellsLike(const std::vector<Cell>& defaults)
-{
-    if (defaults.empty())
-        return nullptr;
-    auto cells = std::make_unique_for_overwrite<Cell[]>(defaults.size());
-    for (size_t slot = 0; slot < defaults.size(); ++slot) {
-        if constexpr (std::is_same_v<Cell, QString>) {
-            if (defaults[slot].isEmpty())
-                continue;
-        }
-        cells[slot] = defaults[slot];
-    }
-    return cells;
-}
-
 void forgetOwners(Shape& shape)
 {
     for (const Column& column : shape.columns) {
@@ -36,12 +20,30 @@ void forgetOwners(Shape& shape)
 
 } // namespace
 
-Row::Row(Table* home, int rowId)
-    : id(rowId), table(home), numbers(cellsLike(home->shape->defaultNumbers)),
-      texts(cellsLike(home->shape->defaultTexts))
+void* Row::operator new(size_t size, const Shape& shape)
 {
-    if (home->shape->nestedCount > 0)
-        nested = std::make_unique<Ref<Table>[]>(home->shape->nestedCount);
+    static_assert(alignof(Row) >= alignof(double) && alignof(double) >= alignof(QString));
+    return ::operator new(size + shape.defaultNumbers.size() * sizeof(double) +
+                          shape.defaultTexts.size() * sizeof(QString));
+}
+
+Ref<Row> Row::create(Table* home, int rowId)
+{
+    const Shape& shape = *home->shape;
+    auto nestedTables = shape.nestedCount > 0 ? std::make_unique<Ref<Table>[]>(shape.nestedCount) : nullptr;
+    Ref<Row> row(new (shape) Row(home, rowId));
+    row->nested = std::move(nestedTables);
+    return row;
+}
+
+Row::Row(Table* home, int rowId) noexcept
+    : id(rowId), table(home), numbers(reinterpret_cast<double*>(this + 1)),
+      texts(reinterpret_cast<QString*>(numbers + home->shape->defaultNumbers.size()))
+{
+    std::ranges::copy(shape().defaultNumbers, numbers);
+    QString* cell = texts;
+    for (const QString& text : shape().defaultTexts)
+        std::construct_at(cell++, text);
 }
 
 Row::~Row()
@@ -50,6 +52,7 @@ Row::~Row()
         if (nested[slot])
             nested[slot]->retire();
     }
+    std::destroy_n(texts, shape().defaultTexts.size());
 }
 
 Table& Row::nestedTable(int field)
