@@ -20,6 +20,15 @@ AuditReader& prepared(Reader& reader, const QString& projectName, KAVTransData p
     return auditReader;
 }
 
+ArchiveInfo inspect(const QString& file, const QString& password)
+{
+    ArchiveInfo info = readArchiveInfo(file, password);
+    // The readers go by the extension, and would take an audit's audited values for the submitted ones.
+    if (info.isAudit && SUDFileUtils::isYSFile(file))
+        throwFileError(FileOperation::Read, file, QStringLiteral("it is an audit with a priced file's extension"));
+    return info;
+}
+
 } // namespace
 
 EntryPoints loadPlugin(const QString& libraryFolder)
@@ -37,11 +46,8 @@ EntryPoints loadPlugin(const QString& libraryFolder)
 }
 
 HostSession::HostSession(HostSetup setup, QString file)
-    : m_setup(std::move(setup)), m_file(std::move(file)), m_info(readArchiveInfo(m_file, m_setup.password))
+    : m_setup(std::move(setup)), m_file(std::move(file)), m_info(inspect(m_file, m_setup.password))
 {
-    // The readers go by the extension, and would take an audit's audited values for the submitted ones.
-    if (m_info.isAudit && SUDFileUtils::isYSFile(m_file))
-        throwFileError(FileOperation::Read, m_file, QStringLiteral("it is an audit with a priced file's extension"));
     m_setup.entryPoints.initEngine(m_setup.dataPath);
     m_context = std::make_unique<AuditContext>(m_setup.dataPath, m_info.region, m_setup.progressForm);
     m_facade.reset(m_setup.entryPoints.getFacade(c_PEX5, m_context.get(), &m_setup.pluginFacades));
@@ -64,6 +70,22 @@ OpenFile HostSession::readProject(KAVTransData process) const
     reader.read(m_file, provider.slot(), password, updated, /*backUp*/ false, /*update*/ true, /*queryPassword*/ false,
                 /*recover*/ false, /*showProgress*/ true);
     return {provider.take(), reader.getBidModel(), reader.getNewFuncDataModel(), reader.getOpenMessageText()};
+}
+
+std::optional<OpenFile> HostSession::contrastWith(const QString& submittedFile, IKAVBidMatchForm& matchForm) const
+{
+    inspect(submittedFile, m_setup.password);
+    const std::unique_ptr<IVELBidProjectReader> owner(m_facade->createBidProjectReader());
+    auto& reader = prepared<IKAVYSBidProjectReader>(*owner, m_info.name, KAVTransData::Standard);
+    QString password = m_setup.password;
+    bool updated = false;
+    bool canContinue = true;
+    ProviderSlot<IVELBidDataProvider> provider;
+    reader.readContrast(submittedFile, m_file, provider.slot(), password, updated, &matchForm, &canContinue,
+                        /*backUp*/ false, /*update*/ true, /*queryPassword*/ false);
+    if (!canContinue)
+        return std::nullopt;
+    return OpenFile{provider.take(), reader.getBidModel(), reader.getNewFuncDataModel(), reader.getOpenMessageText()};
 }
 
 OpenFile HostSession::readUnit(KAVTransData process) const

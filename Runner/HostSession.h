@@ -1,9 +1,11 @@
 #pragma once
 
 #include "AuditContext.h"
+#include "IKAVBidMatchForm.h"
 #include "KAVEntryPoints.h"
 
 #include <memory>
+#include <optional>
 
 /// The library's two exports. A program that has the library linked in may name them directly.
 struct EntryPoints
@@ -71,6 +73,9 @@ public:
     /// Reads the file with the facade's reader for its kind, upgrades allowed: a priced file becomes an audit in the
     /// given process, and an audit is opened.
     OpenFile read(KAVTransData process = KAVTransData::Standard) const;
+    /// Contrasts the file, as the audited project, with a submitted one. Nothing when the library refuses the pair,
+    /// which it explains in a message box.
+    std::optional<OpenFile> contrastWith(const QString& submittedFile, IKAVBidMatchForm& matchForm) const;
     /// Replaces `target` atomically.
     void write(const OpenFile& open, const QString& target) const;
 

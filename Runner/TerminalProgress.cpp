@@ -38,3 +38,8 @@ bool isErrorStreamATerminal()
 {
     return isatty(fileno(stderr)) != 0;
 }
+
+bool isInputATerminal()
+{
+    return isatty(fileno(stdin)) != 0;
+}

@@ -26,3 +26,4 @@ private:
 };
 
 bool isErrorStreamATerminal();
+bool isInputATerminal();

@@ -13,11 +13,20 @@
 // `getOpenMessageText` gives what an upgrade has to tell the user: nothing, one message, or "@@" and numbered lines
 // joined by "<br/>".
 
+#include "IKAVBidMatchForm.h"
 #include "IVELProjectReader.h"
 #include "KAVTypes.h"
 
 class IKAVBidProjectReader : public virtual IVELBidProjectReader
-{};
+{
+public:
+    /// Makes one audit of two priced projects, in the work folder of the audited one, whose provider is put into the
+    /// slot. `password`, `updated`, `update` and `queryPassword` serve the reads of both, as in `read`. When the two
+    /// may not be compared, the user is told why and `*canContinue` becomes false; there is then no audit to save.
+    virtual void readContrast(const QString& submittedFile, const QString& auditedFile, IVELBidDataProvider** provider,
+                              QString& password, bool& updated, IKAVBidMatchForm* matchForm, bool* canContinue,
+                              bool backUp, bool update, bool queryPassword) = 0;
+};
 
 class IKAVYSBidProjectReader : public IKAVBidProjectReader
 {

@@ -33,6 +33,33 @@ void completeTwins(const ORBTable& rows, const ORBTable& twins)
     }
 }
 
+/// The tables whose rows have their twins in `twins`: the one of its name, or a nested one for each owner.
+std::vector<ORBTable> rowTablesOf(const ORBDatabase& business, const ORBTable& twins)
+{
+    const NestedTwinTable* nested = findNestedTwinNamed(twins.fullName());
+    const ORBTable table = business.findTable(nested ? nested->ownerTable : twins.fullName());
+    if (table && !nested)
+        return {table};
+    std::vector<ORBTable> tables;
+    if (table && table.hasField(nested->nestedField)) {
+        for (const ORBRecord& owner : table)
+            tables.push_back(owner.asTable(nested->nestedField));
+    }
+    return tables;
+}
+
+template <class Action>
+void forEachTableWithTwins(const ORBModel& model, Action action)
+{
+    const ORBDatabase audit = model.find(dbnAuditingDB);
+    if (!audit)
+        return;
+    for (const ORBTable& twins : audit.tables()) {
+        for (const ORBTable& rows : rowTablesOf(model.find(dbnBusinessDB), twins))
+            action(rows, twins);
+    }
+}
+
 } // namespace
 
 void KAVAuditingDBUtils::dealGeneralAuditingDBData(const ORBTable& rows, const ORBTable& twins, bool, bool)
@@ -43,24 +70,19 @@ void KAVAuditingDBUtils::dealGeneralAuditingDBData(const ORBTable& rows, const O
 
 void KAVAuditingDBUtils::dealAuditingDBDetailData(const ORBDatabase& business, const ORBTable& twins, bool)
 {
-    const NestedTwinTable* nested = findNestedTwinNamed(twins.fullName());
-    const ORBTable owners = nested ? business.findTable(nested->ownerTable) : ORBTable();
-    if (!owners || !owners.hasField(nested->nestedField))
-        return;
-    for (const ORBRecord& owner : owners)
-        completeTwins(owner.asTable(nested->nestedField), twins);
+    for (const ORBTable& rows : rowTablesOf(business, twins))
+        completeTwins(rows, twins);
 }
 
-void KAVAuditingDBUtils::dealAuditingDBData(const ORBModel& model, bool isProject)
+void KAVAuditingDBUtils::dealAuditingDBData(const ORBModel& model, bool /*isProject*/)
 {
-    const ORBDatabase business = model.find(dbnBusinessDB);
-    const ORBDatabase audit = model.find(dbnAuditingDB);
-    if (!audit)
-        return;
-    for (const ORBTable& twins : audit.tables()) {
-        if (findNestedTwinNamed(twins.fullName()))
-            dealAuditingDBDetailData(business, twins, isProject);
-        else
-            dealGeneralAuditingDBData(business.findTable(twins.fullName()), twins, isProject, true);
-    }
+    forEachTableWithTwins(model, completeTwins);
+}
+
+void KAVAuditingDBUtils::batchInsAuditingDetailRec(const ORBModel& model)
+{
+    forEachTableWithTwins(model, [](const ORBTable& rows, const ORBTable& /*twins*/) {
+        for (const ORBRecord& row : rows)
+            getAudiRecByBusRec(row, true);
+    });
 }

@@ -44,3 +44,18 @@ void KAVAuditingDBHTUtils::dealAuditingDBHTData(const ORBRecord& row, const ORBR
             twin.copyValue(field, twin, submitted);
     }
 }
+
+void KAVAuditingDBHTUtils::clearAuditingHTData(const ORBModel& model)
+{
+    const ORBDatabase audit = model.find(dbnAuditingDB);
+    if (!audit)
+        return;
+    for (const ORBTable& twins : audit.tables()) {
+        for (int field = 0; field < twins.tableSchema().fieldCount(); ++field) {
+            if (!isContractField(twins.tableSchema()[field]))
+                continue;
+            for (const ORBRecord& twin : twins)
+                twin.setIsNull(field);
+        }
+    }
+}

@@ -18,4 +18,7 @@ bool isDealAuditingDBHTField(const ORBModel& model, const ORBRecord& row);
 /// that exists for the submitted side alone gets none.
 void dealAuditingDBHTData(const ORBRecord& row, const ORBRecord& twin, bool replace);
 
+/// Empties the contract figures of all twins of the model. Their submitted values stay.
+void clearAuditingHTData(const ORBModel& model);
+
 } // namespace KAVAuditingDBHTUtils

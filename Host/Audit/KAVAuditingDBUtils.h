@@ -48,4 +48,7 @@ void dealAuditingDBDetailData(const ORBDatabase& business, const ORBTable& twins
 /// For every table of the model's audit database.
 void dealAuditingDBData(const ORBModel& model, bool isProject);
 
+/// Gives each row of the model that can have a twin, and has none, one that holds nothing but its links.
+void batchInsAuditingDetailRec(const ORBModel& model);
+
 } // namespace KAVAuditingDBUtils

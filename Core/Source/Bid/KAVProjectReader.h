@@ -27,6 +27,8 @@ constexpr Step opening{"开始处理审核", 0};
 constexpr Step opened{"处理完成，开始处理送审编辑数据", 30};
 constexpr Step updatingSubmitted{"处理送审编辑数据", 35};
 constexpr Step updatingAudit{"处理送审完成，开始处理审核数据", 60};
+constexpr Step submittedRead{"送审工程升级完成，开始升级审定工程", 30};
+constexpr Step auditedRead{"审定工程升级完成，进入项目结构匹配", 100};
 constexpr Step done{"审核完成", 100};
 
 } // namespace ReadProgress

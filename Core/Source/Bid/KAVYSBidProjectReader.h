@@ -30,10 +30,17 @@ public:
     /// Takes out the files of the submitted-side copy.
     void filterEditorFiles(QStringList& files) override;
 
+    /// Always begins the main progress, and backs nothing up (KAVYSBidContrastRead.cpp).
+    void readContrast(const QString& submittedFile, const QString& auditedFile, IVELBidDataProvider** provider,
+                      QString& password, bool& updated, IKAVBidMatchForm* matchForm, bool* canContinue, bool backUp,
+                      bool update, bool queryPassword) override;
+
 private:
     void generateAudit(const QString& file, IVELBidDataProvider** provider);
     void finishOpening(const QString& file, IVELBidDataProvider& provider, bool update);
     void loadMissingModels(const IVELBidDataProvider& provider);
+    /// The model of the side of a contrast that the host has just read.
+    ORBModel takeContrastSide(const IVELBidDataProvider& provider);
 
     /// The project's files as they were before the host's upgrade.
     std::unique_ptr<VELBidDataProvider> m_backupProvider;

@@ -1,0 +1,101 @@
+#include "KAVYSBidProjectReader.h"
+
+#include "Build/BuildSteps.h"
+#include "Contrast/ContrastCheck.h"
+#include "Contrast/KAVBidCompareModelBuilder.h"
+#include "KAVUtils.h"
+#include "MIRFiles.h"
+#include "VELDebugLogUtils.h"
+#include "VELORBUtils.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+namespace {
+
+const QString indexFolderName = QStringLiteral("Index");
+
+void trace(const QString& line, SourceLocation place = SourceLocation::current())
+{
+    VELDebugLogUtils::getInstance()->log(line, QStringLiteral("KAVYSBidProjectReader::readContrast"), place);
+}
+
+/// Copies what a submitted-side copy consists of from one folder to another. Both end in "/".
+void copySubmittedFiles(const QString& from, const QString& to)
+{
+    VELFileUtils::copyDirectory(from + CVELFilesFolderName, to, false, false, false, true, true);
+    if (directoryExists(from + indexFolderName))
+        VELFileUtils::copyDirectory(from + indexFolderName, to, false, false, false, true, true);
+    copyFile(from + c_sOverViewFileName, to + c_sOverViewFileName);
+}
+
+} // namespace
+
+void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QString& auditedFile,
+                                         IVELBidDataProvider** provider, QString& password, bool& updated,
+                                         IKAVBidMatchForm* matchForm, bool* canContinue, bool /*backUp*/, bool update,
+                                         bool queryPassword)
+{
+    trace("readContrast begin");
+    takeProgressForm();
+    MainProgressScope progress(m_progressForm, ReadProgress::generateTitle);
+    const auto readSide = [&](const QString& file, IVELBidDataProvider** slot) {
+        VELBidProjectReader::read(file, slot, password, updated, false, update, queryPassword, false, true);
+    };
+    bool isSubmittedRead = false;
+    try {
+        report(ReadProgress::generating);
+        IVELBidDataProvider* submittedSlot = nullptr;
+        readSide(submittedFile, &submittedSlot);
+        const std::unique_ptr<IVELBidDataProvider> submittedProvider(&providerIn(&submittedSlot));
+        trace("read shFileName begin");
+        const ORBModel submitted = takeContrastSide(*submittedProvider);
+        VELORBUtils::saveModelToFile(submitted, submittedProvider->getBidFile());
+
+        const QString temporary = KAVUtils::getUniqueKAVTempPath();
+        const auto removeTemporary = qScopeGuard([&temporary] { QDir(temporary).removeRecursively(); });
+        copySubmittedFiles(submittedProvider->getWorkPath(), temporary);
+        report(ReadProgress::submittedRead);
+        m_newFuncDataModel = {};
+        isSubmittedRead = true;
+
+        readSide(auditedFile, provider);
+        trace("read sdFileName begin");
+        const ORBModel audited = takeContrastSide(providerIn(provider));
+        if (!checkContrastFiles(submitted, audited, submittedProvider->getRegion())) {
+            if (canContinue)
+                *canContinue = false;
+            return;
+        }
+        const QString editorFolder = getEditorFolder((*provider)->getORBFilesPath());
+        deleteTree(editorFolder);
+        copySubmittedFiles(temporary, editorFolder);
+        report(ReadProgress::auditedRead);
+
+        m_oldModel = {};
+        trace("execBidCompareModelBuilder begin");
+        execBidCompareModelBuilder(m_newJobService, m_facade, m_bidModel, m_newFuncDataModel, submitted, audited,
+                                   provider, submittedProvider.get(), m_context, KAVProductType::Budget, m_projectName,
+                                   m_transData, matchForm, m_progressForm);
+        trace("execBidCompareModelBuilder end");
+    } catch (...) {
+        if (isSubmittedRead)
+            trace("read sdfile exception " + currentExceptionMessage());
+        trace("readContrast exception");
+        throw;
+    }
+    report(ReadProgress::done);
+    progress.end();
+    trace("readContrast end");
+}
+
+/// The reader keeps no model meanwhile, so that a contrast that is refused or fails hands out none.
+ORBModel KAVYSBidProjectReader::takeContrastSide(const IVELBidDataProvider& provider)
+{
+    ORBModel bid = std::exchange(m_bidModel, {});
+    if (!bid)
+        bid = VELShareORBUtils::loadORBModel(provider.getBidFile(), true, false, false);
+    refusePreviewStandard(bid);
+    deleteSessionFiles(provider);
+    return bid;
+}
