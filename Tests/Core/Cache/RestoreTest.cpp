@@ -99,7 +99,8 @@ TEST(Restore, BringsBackEveryCacheableTableWithARuleInItsOrderTimeAfterTime)
         for (CachedAudit* audit : {&bills, &norms, &project, &bills}) {
             for (const ORBTable& table : tablesNamed(audit->model(), name)) {
                 const QStringList shown{table.tableSchema().primaryKey()};
-                const ORBRecordList rows = table.createRecordList(name == ptnResource ? "not IsEmptyRes" : "");
+                const ORBRecordList rows =
+                    table.createRecordList(table.hasField(pfnIsEmptyRes) ? "not IsEmptyRes" : "");
                 const QStringList before = rowTexts(table, shown);
                 audit->model().batchRemoveRecord(rows);
                 audit->doRestoreCacheData();
