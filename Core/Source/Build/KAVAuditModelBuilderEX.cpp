@@ -67,6 +67,14 @@ ORBCopyPlan twinAndContractValues(const ORBTableSchema& twin, const ORBTableSche
     return plan;
 }
 
+/// A resource's calculated figures are left out: a line has its own, which would replace them at once.
+ORBCopyPlan storedResourceValues(const ORBTableSchema& twin, const ORBTableSchema& resource)
+{
+    ORBCopyPlan plan = twinAndContractValues(twin, resource);
+    std::erase_if(plan, [&](const ORBCopyStep& step) { return resource[step.source].kind == FieldKind::Calculated; });
+    return plan;
+}
+
 QStringList sharedNestedFields(const ORBTableSchema& target, const ORBTableSchema& source)
 {
     QStringList names;
@@ -113,7 +121,7 @@ void fillTwins(const ORBTable& twins, const ORBTable& rows)
         // A line has no code or prices of its own: its twin keeps those of its resource.
         const ORBRecord resource = resourceLink >= 0 ? row.masterRecord(resourceLink) : ORBRecord();
         if (resource)
-            twin.copyFrom(resource, twinAndContractValues);
+            twin.copyFrom(resource, storedResourceValues);
         twin.copyFrom(row, twinAndContractValues);
         if (resource && !byMarketRate)
             twin.copyValue(pfnMarketRate, resource, pfnBudgetRate);

@@ -105,15 +105,17 @@ void KAVNewItemSyncronizer::copyFieldsFromSHFromFormulaEstiItemInfo(const ORBRec
 void KAVNewItemSyncronizer::copyFieldsFromSHFromLMMDetailInfo(const ORBRecord& audited, const ORBRecord& submitted,
                                                               const FieldMap& resourceFields, bool byMarketRate)
 {
-    if (resourceFields.isEmpty() || submitted.isNull(pfnResID))
+    if (resourceFields.isEmpty())
         return;
     if (const ORBRecord resource = resourceOf(submitted)) {
         for (auto entry = resourceFields.begin(); entry != resourceFields.end(); ++entry) {
             if (entry.value() != noField)
                 audited.copyValue(entry.key(), resource, entry.value());
         }
-        if (const ORBField rate = audited.findField(pfn_SS_Rate))
-            rate.setAsFloat(resource.asFloat(byMarketRate ? pfnMarketRate : pfnBudgetRate));
+        if (const int rate = audited.tableSchema().indexOf(pfn_SS_Rate); rate >= 0)
+            audited.setAsFloat(rate, resource.asFloat(byMarketRate ? pfnMarketRate : pfnBudgetRate));
+    } else if (submitted.isNull(pfnResID)) {
+        return;
     }
     keepBaseQuantities(audited, submitted);
 }

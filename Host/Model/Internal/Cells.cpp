@@ -132,9 +132,9 @@ void copyCell(Row& target, int field, Row& source, int sourceField)
 {
     const Column& to = target.shape().columns[field];
     const Column& from = source.shape().columns[sourceField];
-    if (to.storage == Storage::Number && from.storage == Storage::Number &&
-        to.schema->dataType == from.schema->dataType)
-        target.table->setNumber(target, field, source.numbers[from.slot]);
+    if (const double* number =
+            to.storage == Storage::Number ? numberAtHand(source, from, to.schema->dataType) : nullptr)
+        target.table->setNumber(target, field, *number);
     else if (takesStoredText(to, from))
         target.table->setText(target, field, source.texts[from.slot]);
     else if (to.storage == Storage::Table && from.storage == Storage::Table)
