@@ -15,7 +15,7 @@ public:
     virtual ~IMIRService();
 };
 
-/// The names of the outermost commands that a service has completed.
+/// The names of the commands that a service has run, but for those that failed.
 class IVELMultiCommandLog
 {
 public:
@@ -35,10 +35,13 @@ public:
     virtual TEF::IPlugins* plugins() = 0;
     virtual IVELMultiCommandLog* getCommandLog() = 0;
 
-    /// Runs `work` as one command; commands nest. If the work or a hook fails, the model is as it was before the
-    /// command, the service is ready for the next one, and the failure passes on.
+    /// Runs `work`, which may hold any number of commands, whole or not at all. If it or a hook fails, the model is as
+    /// it was before, the service is ready for the next command, and the failure passes on. Nested work that fails
+    /// takes the work around it along, even when that catches the failure.
+    virtual void runWhole(const std::function<void()>& work) = 0;
+    /// Runs `work` whole, as one command. Commands nest, and only the outermost reaches the hooks.
     virtual void execute(const QString& name, const std::function<void()>& work) = 0;
-    /// The two ends of a command, for code that runs inside `execute`, which closes what a failure leaves open.
+    /// The two ends of a command. They throw outside `runWhole`, which alone can close what a failure leaves open.
     virtual void setBeforeExecute(const QString& name) = 0;
     virtual void setAfterExecute(const QString& name) = 0;
     /// Whether commands run between the service's before- and after-execute hooks.
@@ -93,6 +96,8 @@ public:
     /// Starts work on a project's model. The provider is borrowed for the life of the service.
     virtual void openModel(const ORBModel& model, IVELBidDataProvider* provider) = 0;
     virtual IVELBidDataProvider* getBidDataProvider() const = 0;
+    /// Replaces `file` atomically with the project, whose units are as they were last saved to the work folder.
+    virtual void saveToFile(const QString& file, const ORBModel& funcData) = 0;
     /// It belongs to the service.
     virtual IVELBidResourceService* getBidResourceService() = 0;
     /// Carries a unit's figures into its node and the resource summary. The lists are names separated by ";".

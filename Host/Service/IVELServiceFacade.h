@@ -13,7 +13,9 @@ class IVELImportBidDataService;
 class IVELWizardService;
 
 class IDVBidService;
+class IMIRService;
 class IVELBidService;
+class IVELJobService;
 
 /// Hears what the user does.
 class IMIRUserActivityLogger
@@ -33,8 +35,11 @@ public:
 
     virtual IVELWizardService* createNewBidWizardService(const PluginFacadeList* pluginFacades) = 0;
     virtual IVELWizardService* createNewJobWizardService(const PluginFacadeList* pluginFacades) = 0;
+    /// `bidNode` is empty and `owner` null for a single unit.
+    virtual IVELJobService* createJobService(ORBRecord bidNode, IMIRService* owner) = 0;
     virtual IVELJobProjectReader* createJobProjectReader() = 0;
     virtual IVELJobProjectWriter* createJobProjectWriter() = 0;
+    virtual IVELBidService* createBidService() = 0;
     virtual IVELBidProjectReader* createBidProjectReader() = 0;
     virtual IVELBidProjectWriter* createBidProjectWriter() = 0;
     /// The arguments are those of VELJobDataProvider.
@@ -59,6 +64,8 @@ public:
     /// Reads a single unit with the host's own reader and upgrade. The caller owns the provider.
     virtual void dvHandleTemplateUpdate(const QString& file, IVELJobDataProvider** provider, ORBModel& unit,
                                         ORBModel& funcData) = 0;
+    virtual IVELJobService* dvCreateJobService(ORBRecord bidNode, IMIRService* owner) = 0;
+    virtual IVELBidService* dvCreateBidService() = 0;
     virtual IVELImportBidDataService* dvCreateImportBidDataServcie(IDVBidService* service,
                                                                    IVELBidDataProvider* provider, IDVUIFacade* ui,
                                                                    IVELClassificationConfig* config, int kind) = 0;

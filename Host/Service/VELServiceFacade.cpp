@@ -2,13 +2,25 @@
 
 #include "DataFolder.h"
 #include "VELBidDataProvider.h"
+#include "VELBidService.h"
 #include "VELJobDataProvider.h"
+#include "VELJobService.h"
 #include "VELProjectReader.h"
 #include "VELSysUtils.h"
 
 VELBaseServiceFacade::VELBaseServiceFacade(IVELContextService* context, const PluginFacadeList* pluginFacades)
     : m_context(context), m_pluginFacades(copyOf(pluginFacades))
 {}
+
+IVELJobService* VELBaseServiceFacade::createJobService(ORBRecord bidNode, IMIRService* owner)
+{
+    return dvCreateJobService(std::move(bidNode), owner);
+}
+
+IVELBidService* VELBaseServiceFacade::createBidService()
+{
+    return dvCreateBidService();
+}
 
 IVELJobProjectReader* VELBaseServiceFacade::createJobProjectReader()
 {
@@ -60,6 +72,16 @@ void VELBaseServiceFacade::dvHandleTemplateUpdate(const QString& file, IVELJobDa
                 provider, /*showProgress*/ false, /*readOnly*/ false);
     unit = reader.getJobModel();
     funcData = reader.getFuncDataModel();
+}
+
+IVELJobService* VELBaseServiceFacade::dvCreateJobService(ORBRecord bidNode, IMIRService* owner)
+{
+    return new PEXJobService(this, m_context, owner, &m_pluginFacades, std::move(bidNode));
+}
+
+IVELBidService* VELBaseServiceFacade::dvCreateBidService()
+{
+    return new PEXBidService(this, m_context, nullptr, &m_pluginFacades);
 }
 
 void VELBaseServiceORBEngineLoader::initEngine(const QString& path)

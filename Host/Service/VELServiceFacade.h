@@ -2,7 +2,7 @@
 
 #include "IVELServiceFacade.h"
 
-/// Makes the host's own readers, writers and providers. The context and the plug-ins are borrowed; the list is copied.
+/// Makes the host's own services, readers, writers and providers. The context and the plug-ins are borrowed; the list is copied.
 class VELBaseServiceFacade : public virtual IVELServiceFacade,
                              public virtual IDVServiceFacade,
                              public IVELBidProjectReader::CanRecoverEvent
@@ -12,6 +12,8 @@ public:
     ~VELBaseServiceFacade() override = default;
     Q_DISABLE_COPY_MOVE(VELBaseServiceFacade)
 
+    IVELJobService* createJobService(ORBRecord bidNode, IMIRService* owner) override;
+    IVELBidService* createBidService() override;
     IVELJobProjectReader* createJobProjectReader() override;
     IVELJobProjectWriter* createJobProjectWriter() override;
     IVELBidProjectReader* createBidProjectReader() override;
@@ -24,6 +26,8 @@ public:
     IVELJobDataProvider* dvCreateJobDataProvider(const QString& workPath, bool readOnly, int nodeID) override;
     void dvHandleTemplateUpdate(const QString& file, IVELJobDataProvider** provider, ORBModel& unit,
                                 ORBModel& funcData) override;
+    IVELJobService* dvCreateJobService(ORBRecord bidNode, IMIRService* owner) override;
+    IVELBidService* dvCreateBidService() override;
 
     // This host imports no project into another, and recovers no session.
     IVELImportBidDataService* createImportBidDataServcie(IVELBidService*, IVELBidDataProvider*, IVELCoreUIFacade*,

@@ -2,7 +2,19 @@
 
 #include "Bid/KAVYSBidProjectReader.h"
 #include "Bid/KAVYSBidProjectWriter.h"
+#include "Bid/PEXSHYSBidService.h"
 #include "Job/KAVYSJobProjectReader.h"
+#include "Job/PEXSHYSJobService.h"
+
+IVELJobService* PEXSHYSServiceFacade::createJobService(ORBRecord bidNode, IMIRService* owner)
+{
+    return new PEXSHYSJobService(this, m_context, owner, &m_pluginFacades, std::move(bidNode));
+}
+
+IVELBidService* PEXSHYSServiceFacade::createBidService()
+{
+    return new PEXSHYSBidService(this, m_context, nullptr, &m_pluginFacades);
+}
 
 IVELJobProjectReader* PEXSHYSServiceFacade::createJobProjectReader()
 {

@@ -21,6 +21,8 @@ class PEXSHYSServiceFacade final : public PEXServiceFacade, public IPEXSHYSServi
 public:
     using PEXServiceFacade::PEXServiceFacade;
 
+    IVELJobService* createJobService(ORBRecord bidNode, IMIRService* owner) override;
+    IVELBidService* createBidService() override;
     IVELJobProjectReader* createJobProjectReader() override;
     IVELBidProjectReader* createBidProjectReader() override;
     IVELBidProjectWriter* createBidProjectWriter() override;

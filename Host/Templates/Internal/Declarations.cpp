@@ -86,11 +86,18 @@ Fields required(Fields fields)
     return fields;
 }
 
+Fields readOnly(Fields fields)
+{
+    for (Field& field : fields)
+        field.schema.readOnly = true;
+    return fields;
+}
+
 Fields copiesOf(const QString& prefix, Fields fields)
 {
     for (Field& field : fields)
         field = {ORBFieldSchema::data(prefix + field.schema.name, field.schema.dataType), Use::AuditOnly};
-    return fields;
+    return readOnly(std::move(fields));
 }
 
 Table unauditedTable(const QString& fullName, const QString& displayName, Fields fields)

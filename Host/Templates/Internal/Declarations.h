@@ -93,7 +93,9 @@ Fields unaudited(Fields fields);
 Fields auditOnly(Fields fields);
 Fields twinOnly(Fields fields);
 Fields required(Fields fields);
-/// Audit-only copies of the fields, under a prefix.
+/// Fields that no user may set.
+Fields readOnly(Fields fields);
+/// Read-only, audit-only copies of the fields, under a prefix.
 Fields copiesOf(const QString& prefix, Fields fields);
 
 Table unauditedTable(const QString& fullName, const QString& displayName, Fields fields);

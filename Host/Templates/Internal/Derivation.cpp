@@ -17,6 +17,12 @@ ORBTableSchema emptySchema(const Table& table, const QString& fullName)
     return schema;
 }
 
+ORBFieldSchema readOnlyField(ORBFieldSchema field)
+{
+    field.readOnly = true;
+    return field;
+}
+
 /// The stored fields that keep what a field held: its value and, of a base amount, the expression's text too.
 std::vector<ORBFieldSchema> keptValuesOf(const ORBFieldSchema& field, const QString& prefix)
 {
@@ -46,10 +52,10 @@ void addAuditFields(ORBTableSchema& schema, const Table& table)
         if (table.use != Use::Submitted || field.use != Use::Submitted || field.schema.kind == FieldKind::Link)
             continue;
         for (ORBFieldSchema& copy : keptValuesOf(field.schema, c_sSSPrefix))
-            schema.addField(std::move(copy));
+            schema.addField(readOnlyField(std::move(copy)));
     }
     if (isAuditedRowTable(table)) {
-        schema.addField(ORBFieldSchema::data(pfnIsRealDel, DataType::Boolean, "false"));
+        schema.addField(readOnlyField(ORBFieldSchema::data(pfnIsRealDel, DataType::Boolean, "false")));
         schema.addField(ORBFieldSchema::data(pfnAuditingDeltaRemark, DataType::LongText));
         schema.addField(symbolField(schema));
     }

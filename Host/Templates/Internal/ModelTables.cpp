@@ -61,7 +61,7 @@ Table optionTable(const Edition& edition)
     const Fields audit = withDefault(pfnAuditingProductType, DataType::Integer, edition.isSettlement() ? "2" : "0") +
                          withDefault(pfnAuditingProjType, DataType::Integer, "1") +
                          integers({pfnAuditingProcessType, pfnSHUpdateStep}) + texts({pfnSubmittedFile});
-    return propertyTable(ptnOption, "工程选项", pricing + unaudited(view + contract) + auditOnly(audit));
+    return propertyTable(ptnOption, "工程选项", pricing + unaudited(view + contract) + auditOnly(readOnly(audit)));
 }
 
 Tables reportTables()
@@ -95,9 +95,8 @@ Table nodeTable(const Edition& edition)
     const Fields counts = integers({pfnBQItemCount_Add, pfnBQItemCount_Del, pfnBQItemCount_Edit, pfnNormItemCount_Add,
                                     pfnNormItemCount_Del, pfnNormItemCount_Edit});
     return {ptnBidNode, "项目结构",
-            tree(pfnBidNodeID, ptnBidNode) + texts({pfnNodeName}) + unaudited(integers({pfnNodeType}) + unit) +
-                longTexts({pfnCostList}) + money(pfnAmount, amount) + floats({pfn_FloorArea}) + buildingFees +
-                auditOnly(counts)};
+            readOnly(tree(pfnBidNodeID, ptnBidNode)) + texts({pfnNodeName}) + readOnly(unaudited(integers({pfnNodeType}) + unit) + longTexts({pfnCostList})) + money(pfnAmount, amount) + floats({pfn_FloorArea}) + buildingFees +
+                auditOnly(readOnly(counts))};
 }
 
 /// The resources of all units, each with one detail row for every unit that uses it.
@@ -107,8 +106,7 @@ Table resourceSummaryTable(const Edition& edition)
         resourceIdentity() + resourcePrices(edition) +
         onlyIf(edition.isSettlement(), copiesOf(c_sHTPrefix, texts({pfnCode}) + floats({pfnMarketRate})));
     const Table detail{ptnResource_ResourceDetail, "单位工程用量",
-                       key(pfnID) + unaudited(integers({pfnBidNodeID, pfnResID})) + resource +
-                           floats({pfnQuantity, pfnAmount})};
+                       readOnly(key(pfnID) + unaudited(integers({pfnBidNodeID, pfnResID})) + resource + floats({pfnQuantity, pfnAmount}))};
     return {ptnResource, "项目人材机汇总",
             key(pfnResID) + resource + nested(pfnResourceDetail, detail) +
                 formula(pfnQuantity, "FRound(ResourceDetail.Quantity.SUM, 4)") +
@@ -123,7 +121,7 @@ Tables unitTables(const Edition& edition)
     return {
         macroTable(edition),
         {ptnCostIndex, "费用指标",
-         key(pfnID) + unaudited(integers({pfnCostIndexID}) + texts({pfnCode, pfnDescription})) +
+         key(pfnID) + unaudited(readOnly(integers({pfnCostIndexID})) + texts({pfnCode, pfnDescription})) +
              expression(pfnValue, DataType::Float)},
         {ptnProjectIndexInfo, "工程指标", key(pfnID) + texts({pfnName}) + expression(pfnIndex, DataType::Float)},
         auditOnlyTable(ptnAuditingIndexInfo, "审核指标",

@@ -210,7 +210,7 @@ Tables resourceTables(const Edition& edition)
              flags({pfnIsPercentRes}) + formula(pfnRate, "IIF(Option.EstiByMarketRate, MarketRate, BudgetRate)") +
              formula(pfnQuantity, "FRound(" + quantity + ", 4)") + money(pfnAmount, "Quantity * Rate") +
              unaudited(
-                 formula(pfnIsRefered, isReferred, DataType::Boolean) + required(flags({pfnIsEmptyRes})) +
+                 formula(pfnIsRefered, isReferred, DataType::Boolean) + readOnly(required(flags({pfnIsEmptyRes}))) +
                  flags({pfnIsSysDeltaRes, pfnSpecialMachine, pfnIsSeedling, pfnReport, pfnListDetail, pfnHasDetail})) +
              auditOnly(remarks + flags({pfn_IsRefered})),
          withTwins},
@@ -219,8 +219,7 @@ Tables resourceTables(const Edition& edition)
              floats({pfnUsage}) + copiesOf(c_sSSPrefix, resourceIdentity())},
         // The submitted mixes stand apart from the resources, so that nothing done to those can touch them.
         auditOnlyTable(ptn_SS_MixResLMMDetail, "送审配比材料明细",
-                       key(pfnMixResLMMDetailID) + integers({pfnMasterResID, pfnResID}) + floats({pfnUsage}) +
-                           resourceIdentity()),
+                       readOnly(key(pfnMixResLMMDetailID) + integers({pfnMasterResID, pfnResID}) + floats({pfnUsage}) + resourceIdentity())),
         unauditedTable(ptnResClassify, "人材机分类",
                        key(pfnResClassifyID) + texts({pfnDescription}) + flags({pfnReport, pfnIsProtected})),
     };
@@ -233,7 +232,7 @@ Tables workTables(const Edition& edition)
     const Fields overheads = key(pfnGrossRateTempletID) + texts({pfnDescription}) + floats({pfnCostRatio});
     Tables tables =
         resourceTables(edition) + Tables{unauditedTable(ptnGrossRateTempletDict, "取费模板", overheads),
-                                         auditOnlyTable(ptn_SS_GrossRateTempletDict, "送审取费模板", overheads)};
+                                         auditOnlyTable(ptn_SS_GrossRateTempletDict, "送审取费模板", readOnly(overheads))};
     if (edition.estiType() == VELEstiType::None)
         return tables;
     return tables + (edition.estiType() == VELEstiType::Norm ? normUnitTables(edition) : billTables(edition)) +

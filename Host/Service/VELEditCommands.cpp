@@ -1,0 +1,139 @@
+#include "VELEditCommands.h"
+
+#include "Exceptions.h"
+#include "MIRStrings.h"
+#include "VELJobService.h"
+
+using VELEditCommands::describe;
+
+namespace {
+
+bool isBusinessRow(const ORBRecord& row)
+{
+    return !row.isDetached() && row.database().name() == dbnBusinessDB;
+}
+
+/// A project's resources follow from its units. In a unit, the ingredients of a mix would go for good with it, and so
+/// would a resource that nobody submitted, from under the lines that use it.
+bool isFixedResource(const ORBRecord& resource)
+{
+    return resource.hasField(pfnResourceDetail) || resource.asBoolean(pfnIsEmptyRes) ||
+           !resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty() ||
+           (resource.asBoolean(pfnIsRefered) && !VELBidSyncUtils::holdsSubmittedValues(resource));
+}
+
+bool isDeletable(const ORBRecord& row)
+{
+    const QString& table = row.tableSchema().fullName();
+    return isBusinessRow(row) && VELEditCommands::deletableTables().contains(table) &&
+           !(table == ptnResource && isFixedResource(row));
+}
+
+/// Null when the field may take the value.
+const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, bool isNull)
+{
+    if (!isBusinessRow(row))
+        return "is not in the business database";
+    if (field.kind == FieldKind::Key)
+        return "is the key";
+    if (field.kind == FieldKind::Calculated)
+        return "is calculated";
+    if (field.kind == FieldKind::NestedTable)
+        return "is a table";
+    if (field.readOnly || field.name.startsWith(c_sSSPrefix))
+        return "is read-only";
+    if (isNull && (field.required || (field.owning && field.name != pfnPID)))
+        return "needs a value";
+    return nullptr;
+}
+
+[[noreturn]] void refuse(const ORBField& field, const char* reason)
+{
+    throw VELException(
+        QStringLiteral("the field %1 in %2 %3").arg(field.fieldName(), describe(field.record()), QLatin1String(reason)));
+}
+
+} // namespace
+
+const QStringList& VELEditCommands::deletableTables()
+{
+    static const QStringList tables{
+        ptnFBFXBQItemTitle, ptnFBFXNormItemTitle, ptnFBFXBQItem, ptnFBFXNormItem, ptnFBFXLMMDetail,
+        ptnCSXMMeasureItemTitle, ptnCSXMMeasureItem, ptnCSXMNormItem, ptnCSXMLMMDetail, ptnResource, ptnSummary,
+        ptnYSBidSummary, ptnTradeSummary_SummaryDetail, ptnBQTradeSummary_SummaryDetail, ptnOtherItemTitle,
+        ptnOtherItem, ptnDayWorkItemTitle, ptnDayWorkItem, ptnProvisionalAmountDetail, ptnProjectProvisionalResDetail,
+        ptnVisaAndCompensationSummary, ptnQTXMExtraExpenseTitle, ptnQTXMExtraExpenseItem, ptnExtraExpenseTitle,
+        ptnExtraExpense, ptnOverallServiceCostTitle, ptnOverallServiceCost, ptnAudiBudgetSubLettingDetail,
+        ptnAudiMaterialStorageDetail, ptnMaterialTestDetail, ptnProjectQualityDetail, ptnOtherCostDetail,
+        ptnBIMConstructionDetail, ptnEstimateRangeDisparityDetail, ptnTaxItem, ptnEngineeringEquipment,
+        ptnInputVATSummary, ptnVATFeesDetail, ptnOtherHSE, ptnBidDLF, ptnProjectConstructRestDetail,
+        ptnEquipmentRateDetail, ptnBidNode_BuildingIncentiveFee, ptnBidNode_BuildingProjectProvisionalResDetail,
+        ptnBidNode_BuildingProjectSettlement, ptnBidNode_BuildingProvisionalAmountDetail};
+    return tables;
+}
+
+void VELEditCommands::deleteRows(IVELService& service, const ORBRecordList& rows)
+{
+    for (const ORBRecord& row : rows) {
+        if (!isDeletable(row))
+            throw VELException(describe(row) + QStringLiteral(" cannot be deleted"));
+    }
+    service.execute(QStringLiteral("delete"), [&] {
+        for (const ORBRecord& row : rows)
+            row.Delete();
+    });
+}
+
+void VELEditCommands::setValue(IVELService& service, const ORBRecord& row, const QString& name, const QVariant& value)
+{
+    const ORBField field = row.findField(name);
+    if (!field)
+        throw VELException(QStringLiteral("%1 has no field \"%2\"").arg(row.tableSchema().fullName(), name));
+    if (const char* obstacle = findObstacle(row, field.fieldSchema(), value.toString().isEmpty()))
+        refuse(field, obstacle);
+
+    service.execute(QStringLiteral("set"), [&] {
+        if (field.fieldSchema().isExpression())
+            row.setExpression(name, value.toString());
+        else
+            field.setAsVariant(value);
+        if (field.fieldKind() == FieldKind::Link && !field.isNull() && !field.masterRecord())
+            refuse(field, "would point at no row");
+        checkValues(row);
+    });
+}
+
+void VELEditCommands::replaceRow(IVELJobService& service, const ORBRecord& row, const ORBRecord& source)
+{
+    IVELBatchReplaceService* batch = service.getJobServiceContainer()->getBatchReplaceService();
+    YMap<int, ORBRecordList> rows{{0, {row}}};
+    if (sameText(row.table().name(), ptnNormItem)) {
+        VELBatchReplaceNormInfo info{source};
+        batch->replaceNormItems(rows, &info, true, nullptr);
+    } else {
+        VELBatchReplaceBQInfo info{source};
+        batch->replaceBQItems(rows, &info, nullptr);
+    }
+}
+
+void VELEditCommands::checkValues(const ORBRecord& row)
+{
+    for (int position = 0; const ORBFieldSchema& field : row.tableSchema()) {
+        if (field.isExpression() || field.kind == FieldKind::Calculated)
+            field.dataType == DataType::Float ? void(row.asFloat(position)) : void(row.value(position));
+        ++position;
+    }
+}
+
+void VELEditCommands::checkCostIndexes(const ORBModel& unit)
+{
+    if (const ORBTable indexes = findBusinessTable(unit, ptnCostIndex)) {
+        for (const ORBRecord& index : indexes)
+            checkValues(index);
+    }
+}
+
+QString VELEditCommands::describe(const ORBRecord& row)
+{
+    return QStringLiteral("row %1 of %2").arg(intToStr(row.id()), row.tableSchema().fullName());
+}
