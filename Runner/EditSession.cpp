@@ -49,7 +49,8 @@ void EditSession::save(const QString& target)
         return m_session.write(m_file, target);
     }
     for (const auto& [nodeID, unit] : m_units) {
-        const VELSyncJobResToBidParam parameters{unit.service->getBidNode(), unit.service->getProjModel(), m_file.model};
+        const VELSyncJobResToBidParam parameters{unit.service->getBidNode(), unit.service->getProjModel(),
+                                                 m_file.model};
         m_project->execute(QStringLiteral("syncVELModelToBid"),
                            [&] { m_project->syncVELModelToBid(parameters, {}, {}, m_project.get()); });
         VELORBUtils::saveModelToFile(parameters.unit, unit.provider->getJobORBFile());

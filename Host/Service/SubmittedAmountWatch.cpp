@@ -29,7 +29,8 @@ void SubmittedAmountWatch::throwIfAnyIsGone() const
         // Without its submitted id, a row cannot be told from the one that took its place.
         const ORBField submittedID = row.findField(c_sSSPrefix + table.tableSchema().primaryKey());
         if (submittedID && !submittedID.isNull() && !table.locate(submittedID.fieldName(), submittedID.asVariant())) {
-            throw VELException(VELEditCommands::describe(row) + QStringLiteral(" has a submitted amount that would be lost"));
+            throw VELException(VELEditCommands::describe(row) +
+                               QStringLiteral(" has a submitted amount that would be lost"));
         }
     }
 }

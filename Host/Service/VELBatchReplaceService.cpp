@@ -72,7 +72,8 @@ void VELBatchReplaceService::runBatch(const YMap<int, ORBRecordList>& rows, cons
         for (int done = 0; const ORBRecordList& group : rows) {
             for (const ORBRecord& row : group) {
                 for (const ORBRecord& each : {source, row})
-                    require(!each.isDetached() && each.model() == m_service->getProjModel(), each, "is not in the unit");
+                    require(!each.isDetached() && each.model() == m_service->getProjModel(), each,
+                            "is not in the unit");
                 require(row != source, row, "cannot replace itself");
                 require(replace(row), row, "was not replaced");
                 VELEditCommands::checkValues(row);

@@ -49,26 +49,60 @@ const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, bool
 
 [[noreturn]] void refuse(const ORBField& field, const char* reason)
 {
-    throw VELException(
-        QStringLiteral("the field %1 in %2 %3").arg(field.fieldName(), describe(field.record()), QLatin1String(reason)));
+    throw VELException(QStringLiteral("the field %1 in %2 %3")
+                           .arg(field.fieldName(), describe(field.record()), QLatin1String(reason)));
 }
 
 } // namespace
 
 const QStringList& VELEditCommands::deletableTables()
 {
-    static const QStringList tables{
-        ptnFBFXBQItemTitle, ptnFBFXNormItemTitle, ptnFBFXBQItem, ptnFBFXNormItem, ptnFBFXLMMDetail,
-        ptnCSXMMeasureItemTitle, ptnCSXMMeasureItem, ptnCSXMNormItem, ptnCSXMLMMDetail, ptnResource, ptnSummary,
-        ptnYSBidSummary, ptnTradeSummary_SummaryDetail, ptnBQTradeSummary_SummaryDetail, ptnOtherItemTitle,
-        ptnOtherItem, ptnDayWorkItemTitle, ptnDayWorkItem, ptnProvisionalAmountDetail, ptnProjectProvisionalResDetail,
-        ptnVisaAndCompensationSummary, ptnQTXMExtraExpenseTitle, ptnQTXMExtraExpenseItem, ptnExtraExpenseTitle,
-        ptnExtraExpense, ptnOverallServiceCostTitle, ptnOverallServiceCost, ptnAudiBudgetSubLettingDetail,
-        ptnAudiMaterialStorageDetail, ptnMaterialTestDetail, ptnProjectQualityDetail, ptnOtherCostDetail,
-        ptnBIMConstructionDetail, ptnEstimateRangeDisparityDetail, ptnTaxItem, ptnEngineeringEquipment,
-        ptnInputVATSummary, ptnVATFeesDetail, ptnOtherHSE, ptnBidDLF, ptnProjectConstructRestDetail,
-        ptnEquipmentRateDetail, ptnBidNode_BuildingIncentiveFee, ptnBidNode_BuildingProjectProvisionalResDetail,
-        ptnBidNode_BuildingProjectSettlement, ptnBidNode_BuildingProvisionalAmountDetail};
+    static const QStringList tables{ptnFBFXBQItemTitle,
+                                    ptnFBFXNormItemTitle,
+                                    ptnFBFXBQItem,
+                                    ptnFBFXNormItem,
+                                    ptnFBFXLMMDetail,
+                                    ptnCSXMMeasureItemTitle,
+                                    ptnCSXMMeasureItem,
+                                    ptnCSXMNormItem,
+                                    ptnCSXMLMMDetail,
+                                    ptnResource,
+                                    ptnSummary,
+                                    ptnYSBidSummary,
+                                    ptnTradeSummary_SummaryDetail,
+                                    ptnBQTradeSummary_SummaryDetail,
+                                    ptnOtherItemTitle,
+                                    ptnOtherItem,
+                                    ptnDayWorkItemTitle,
+                                    ptnDayWorkItem,
+                                    ptnProvisionalAmountDetail,
+                                    ptnProjectProvisionalResDetail,
+                                    ptnVisaAndCompensationSummary,
+                                    ptnQTXMExtraExpenseTitle,
+                                    ptnQTXMExtraExpenseItem,
+                                    ptnExtraExpenseTitle,
+                                    ptnExtraExpense,
+                                    ptnOverallServiceCostTitle,
+                                    ptnOverallServiceCost,
+                                    ptnAudiBudgetSubLettingDetail,
+                                    ptnAudiMaterialStorageDetail,
+                                    ptnMaterialTestDetail,
+                                    ptnProjectQualityDetail,
+                                    ptnOtherCostDetail,
+                                    ptnBIMConstructionDetail,
+                                    ptnEstimateRangeDisparityDetail,
+                                    ptnTaxItem,
+                                    ptnEngineeringEquipment,
+                                    ptnInputVATSummary,
+                                    ptnVATFeesDetail,
+                                    ptnOtherHSE,
+                                    ptnBidDLF,
+                                    ptnProjectConstructRestDetail,
+                                    ptnEquipmentRateDetail,
+                                    ptnBidNode_BuildingIncentiveFee,
+                                    ptnBidNode_BuildingProjectProvisionalResDetail,
+                                    ptnBidNode_BuildingProjectSettlement,
+                                    ptnBidNode_BuildingProvisionalAmountDetail};
     return tables;
 }
 

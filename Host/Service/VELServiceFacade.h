@@ -2,7 +2,8 @@
 
 #include "IVELServiceFacade.h"
 
-/// Makes the host's own services, readers, writers and providers. The context and the plug-ins are borrowed; the list is copied.
+/// Makes the host's own services, readers, writers and providers. The context and the plug-ins are borrowed; the list
+/// is copied.
 class VELBaseServiceFacade : public virtual IVELServiceFacade,
                              public virtual IDVServiceFacade,
                              public IVELBidProjectReader::CanRecoverEvent

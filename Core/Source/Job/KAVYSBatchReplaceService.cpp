@@ -157,7 +157,8 @@ void KAVYSReplaceNormItemHandler::fillJobModel()
     VELReplaceNormItemHandler::fillJobModel();
     // Without a cache there are no copies to remove, but the stored lines must still be resumed.
     auto* audit = dynamic_cast<IPEXSHYSJobService*>(m_service);
-    KAVConvStorage::execResumeLMMInfo(audit ? audit->getCacheModel() : ORBModel(), m_destNorm, conversionTag, m_service);
+    KAVConvStorage::execResumeLMMInfo(audit ? audit->getCacheModel() : ORBModel(), m_destNorm, conversionTag,
+                                      m_service);
     m_service->setAfterExecute(replaceNormCommand);
     removeEmptyResourceLMMRows();
 }

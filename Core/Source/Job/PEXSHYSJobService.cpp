@@ -1,7 +1,7 @@
 #include "PEXSHYSJobService.h"
 
 #include "KAVBasisfileUtils.h"
-#include "KAVConvStorage.h"
+#include "KAVCacheEvents.h"
 #include "KAVLMMDetailUtils.h"
 
 IVELJobServiceContainer* PEXSHYSJobService::getJobServiceContainer()
@@ -18,7 +18,8 @@ void PEXSHYSJobService::doAfterOpenModel()
     if (KAVBasisfileUtils::isActionVisible(getJobDataProvider()->getORBFilesPath()))
         return;
     const bool hasBills = getEstiType() == VELEstiType::BillList;
-    KAVBasisfileUtils::clearBasisField(findBusinessTable(model(), hasBills ? ptnFBFXBQItemTitle : ptnFBFXNormItemTitle));
+    KAVBasisfileUtils::clearBasisField(
+        findBusinessTable(model(), hasBills ? ptnFBFXBQItemTitle : ptnFBFXNormItemTitle));
     KAVBasisfileUtils::clearBasisField(findBusinessTable(model(), hasBills ? ptnFBFXBQItem : ptnFBFXNormItem));
 }
 

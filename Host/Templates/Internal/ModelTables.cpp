@@ -95,8 +95,9 @@ Table nodeTable(const Edition& edition)
     const Fields counts = integers({pfnBQItemCount_Add, pfnBQItemCount_Del, pfnBQItemCount_Edit, pfnNormItemCount_Add,
                                     pfnNormItemCount_Del, pfnNormItemCount_Edit});
     return {ptnBidNode, "项目结构",
-            readOnly(tree(pfnBidNodeID, ptnBidNode)) + texts({pfnNodeName}) + readOnly(unaudited(integers({pfnNodeType}) + unit) + longTexts({pfnCostList})) + money(pfnAmount, amount) + floats({pfn_FloorArea}) + buildingFees +
-                auditOnly(readOnly(counts))};
+            readOnly(tree(pfnBidNodeID, ptnBidNode)) + texts({pfnNodeName}) +
+                readOnly(unaudited(integers({pfnNodeType}) + unit) + longTexts({pfnCostList})) +
+                money(pfnAmount, amount) + floats({pfn_FloorArea}) + buildingFees + auditOnly(readOnly(counts))};
 }
 
 /// The resources of all units, each with one detail row for every unit that uses it.
@@ -106,7 +107,8 @@ Table resourceSummaryTable(const Edition& edition)
         resourceIdentity() + resourcePrices(edition) +
         onlyIf(edition.isSettlement(), copiesOf(c_sHTPrefix, texts({pfnCode}) + floats({pfnMarketRate})));
     const Table detail{ptnResource_ResourceDetail, "单位工程用量",
-                       readOnly(key(pfnID) + unaudited(integers({pfnBidNodeID, pfnResID})) + resource + floats({pfnQuantity, pfnAmount}))};
+                       readOnly(key(pfnID) + unaudited(integers({pfnBidNodeID, pfnResID})) + resource +
+                                floats({pfnQuantity, pfnAmount}))};
     return {ptnResource, "项目人材机汇总",
             key(pfnResID) + resource + nested(pfnResourceDetail, detail) +
                 formula(pfnQuantity, "FRound(ResourceDetail.Quantity.SUM, 4)") +

@@ -219,7 +219,8 @@ Tables resourceTables(const Edition& edition)
              floats({pfnUsage}) + copiesOf(c_sSSPrefix, resourceIdentity())},
         // The submitted mixes stand apart from the resources, so that nothing done to those can touch them.
         auditOnlyTable(ptn_SS_MixResLMMDetail, "送审配比材料明细",
-                       readOnly(key(pfnMixResLMMDetailID) + integers({pfnMasterResID, pfnResID}) + floats({pfnUsage}) + resourceIdentity())),
+                       readOnly(key(pfnMixResLMMDetailID) + integers({pfnMasterResID, pfnResID}) + floats({pfnUsage}) +
+                                resourceIdentity())),
         unauditedTable(ptnResClassify, "人材机分类",
                        key(pfnResClassifyID) + texts({pfnDescription}) + flags({pfnReport, pfnIsProtected})),
     };
@@ -230,9 +231,9 @@ Tables resourceTables(const Edition& edition)
 Tables workTables(const Edition& edition)
 {
     const Fields overheads = key(pfnGrossRateTempletID) + texts({pfnDescription}) + floats({pfnCostRatio});
-    Tables tables =
-        resourceTables(edition) + Tables{unauditedTable(ptnGrossRateTempletDict, "取费模板", overheads),
-                                         auditOnlyTable(ptn_SS_GrossRateTempletDict, "送审取费模板", readOnly(overheads))};
+    Tables tables = resourceTables(edition) +
+                    Tables{unauditedTable(ptnGrossRateTempletDict, "取费模板", overheads),
+                           auditOnlyTable(ptn_SS_GrossRateTempletDict, "送审取费模板", readOnly(overheads))};
     if (edition.estiType() == VELEstiType::None)
         return tables;
     return tables + (edition.estiType() == VELEstiType::Norm ? normUnitTables(edition) : billTables(edition)) +

@@ -1,0 +1,96 @@
+#include "Editing.h"
+#include "MIRFiles.h"
+
+namespace {
+
+class EditCommand : public Editing
+{
+protected:
+    /// In `entries`, ' stands for " and UNIT for the first unit's node.
+    Outcome edit(QString entries) const
+    {
+        entries.replace('\'', '"').replace("UNIT",
+                                           m_session ? "\"unit\": " + unitNodes()[0].asString(pfnBidNodeID) : "");
+        m_folder.write("commands.json", '[' + entries.toUtf8() + ']');
+        return costaudit({"edit", "audit.kav5", "commands.json", "-o", "edited.kav5"});
+    }
+};
+
+TEST_F(EditCommand, EditsUnitsAndTheProject)
+{
+    generate();
+    const QByteArray original = readFile(path("audit.kav5"));
+    const ORBRecord building = businessTable(project(), ptnBidNode).locateEx("BuildingIncentiveFee.Amount.SUM > 0");
+    const Outcome outcome = edit(QString(R"(
+        {UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1]},
+        {UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 2, 'field': 'QuantityExpr', 'value': '2.5 * 5'},
+        {UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 3, 'with': 2},
+        {'command': 'delete', 'table': '%1', 'ids': [%2]},
+        {'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'AuditingDeltaRemark', 'value': '已询价'})")
+                                     .arg(ptnBidNode_BuildingIncentiveFee)
+                                     .arg(building.asTable(pfnBuildingIncentiveFee)[0].id()));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(readFile(path("audit.kav5")), original);
+
+    open(path("edited.kav5"));
+    EXPECT_EQ(table(ptnFBFXBQItem).findByID(2).asFloat(pfnQuantity), 12.5);
+    EXPECT_EQ(unitNodes()[0].asInteger(pfnBQItemCount_Del), 1);
+    EXPECT_EQ(unitNodes()[0].asInteger(pfnBQItemCount_Edit), 2);
+    const ORBRecord node = businessTable(project(), ptnBidNode).findByID(building.id());
+    EXPECT_TRUE(node.asTable(pfnBuildingIncentiveFee)[0].asBoolean(pfnIsRealDel));
+    EXPECT_EQ(businessTable(project(), ptnResource).findByID(1).asString(pfnAuditingDeltaRemark), "已询价");
+}
+
+TEST_F(EditCommand, EditsASingleUnit)
+{
+    readAndWrite(sample({.bills = 3, .singleUnit = true}));
+    const Outcome outcome = edit("{'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [2]}");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    open(path("edited.kav5"));
+    const ORBModel model = m_session->unit({}).getProjModel();
+    EXPECT_TRUE(businessTable(model, ptnFBFXBQItem).findByID(2).asBoolean(pfnIsRealDel));
+}
+
+TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
+{
+    generate({.bills = 2});
+    const auto set = [](const QString& field, const QString& value, const QString& name = ptnFBFXBQItem) {
+        return QString("{UNIT, 'command': 'set', 'table': '%1', 'id': 1, 'field': '%2', 'value': %3}")
+            .arg(name, field, value);
+    };
+    const std::pair<QString, QString> cases[]{
+        {"7", "no object"},
+        {"{UNIT, 'command': 'drop'}", "no command \"drop\""},
+        {"{'unit': 99, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "no unit 99"},
+        {"{'Unit': 3, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "\"Unit\" is unknown"},
+        {"{UNIT, 'command': 'delete', 'table': 'Bills', 'ids': []}", "no table \"Bills\""},
+        {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1, 99]}", "no row 99"},
+        {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1.5]}", "whole number"},
+        {"{'command': 'delete', 'table': 'BidNode', 'ids': [0]}", "cannot be deleted"},
+        {"{'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'MarketRate', 'value': 1}", "can be set"},
+        {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 1}", "itself"},
+        {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 2}", "is deleted"},
+        {"{UNIT, 'command': 'replace', 'table': 'OtherItem', 'id': 1, 'with': 2}", "not an item"},
+        {set("Colour", "1"), "no field \"Colour\""},
+        {set("_ss_Amount", "1"), "read-only"},
+        {set("IsRealDel", "true"), "read-only"},
+        {set("CostRatio", "1", ptn_SS_GrossRateTempletDict), "read-only"},
+        {set("BQItemID", "9"), "the key"},
+        {set("Amount", "1"), "calculated"},
+        {set("GUID", "null"), "needs a value"},
+        {set("BQItemTitleID", "99"), "no row"},
+        {set("LockedBQRate", "'much'"), "much"},
+        {set("QuantityExpr", "'2 * (3'"), "2 * (3"},
+        {set("QuantityExpr", "'FBFXHJ'"), "circular"},
+        {set("QuantityExpr", "'Description'"), "number"}};
+    for (const auto& [entry, cause] : cases) {
+        SCOPED_TRACE(entry);
+        const Outcome outcome = edit("{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [2]}, " + entry);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.err.contains("\"commands.json\", entry 2: ") && outcome.err.contains(cause)) << outcome.err;
+        EXPECT_FALSE(fileExists(path("edited.kav5")));
+    }
+    EXPECT_TRUE(edit("{").err.contains("commands.json"));
+}
+
+} // namespace

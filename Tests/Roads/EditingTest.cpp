@@ -1,0 +1,355 @@
+#include "Editing.h"
+
+#include "Exceptions.h"
+#include "IKAVYSBatchReplaceService.h"
+#include "KAVAuditingDBUtils.h"
+#include "KAVCacheEvents.h"
+#include "KAVConvStorage.h"
+#include "KAVDeleteHandleUtils.h"
+#include "ORBJson.h"
+#include "VELJobService.h"
+#include "VELTempModel.h"
+
+#include <QScopeGuard>
+
+using namespace VELEditCommands;
+
+namespace {
+
+double total(const ORBTable& table, const QString& field)
+{
+    double sum = 0;
+    for (const ORBRecord& row : table)
+        sum += row.asFloat(field);
+    return sum;
+}
+
+QStringList valuesOf(const ORBRecordList& rows, const QString& field, bool deleted = false)
+{
+    QStringList values;
+    for (const ORBRecord& row : rows) {
+        if (row.asBoolean(pfnIsRealDel) == deleted)
+            values << row.asString(field);
+    }
+    return values;
+}
+
+TEST_F(Editing, ADeletedBillComesBackInItsPlaceAndTheProjectFollows)
+{
+    generate();
+    const SubmittedSide submitted = submittedSideOf(unit());
+    const ORBRecord bill = table(ptnFBFXBQItem)[1];
+    const double billAmount = bill.asFloat(pfnAmount);
+    const int norms = rowsLinkedTo(table(ptnFBFXNormItem), pfnBQItemID, bill.id()).count();
+    const double work = businessTable(unit(), ptnMacro)[0].asFloat("FBFXHJ");
+    const double nodeAmount = unitNodes()[0].asFloat(pfnAmount);
+    const ORBTable resources = businessTable(project(), ptnResource);
+    const double resourcesWorth = total(resources, pfnAmount);
+    const double unitResourcesWorth = total(table(ptnResource), pfnAmount);
+    const QStringList submittedResources = valuesOf(resources.createRecordList(), pfn_SS_Amount);
+
+    ORBRecord added;
+    service().execute("add",
+                      [&] { added = UnitComposer(unit()).addBill(table(ptnFBFXBQItemTitle)[0], "B", "补", "1"); });
+    deleteRows(service(), {bill, added});
+    m_session->save(path("edited.kav5"));
+    open(path("edited.kav5"));
+
+    ASSERT_EQ(table(ptnFBFXBQItem).recordCount(), 4);
+    const ORBRecord back = table(ptnFBFXBQItem)[1];
+    EXPECT_EQ(back.id(), bill.id());
+    EXPECT_TRUE(back.asBoolean(pfnIsRealDel));
+    EXPECT_EQ(back.asFloat(pfnAmount), 0);
+    EXPECT_EQ(back.asFloat(pfn_SS_Amount), billAmount);
+    EXPECT_TRUE(isWhole(unit(), submitted));
+    EXPECT_NEAR(businessTable(unit(), ptnMacro)[0].asFloat("FBFXHJ"), work - billAmount, 0.005);
+
+    const ORBRecord node = unitNodes()[0];
+    EXPECT_EQ(node.asFloat(pfnAmount), businessTable(unit(), ptnMacro)[0].asFloat("SDGCZJDX"));
+    EXPECT_LT(node.asFloat(pfnAmount), nodeAmount - billAmount);
+    EXPECT_EQ(node.asFloat(pfn_SS_Amount), nodeAmount);
+    EXPECT_EQ(node.asInteger(pfnBQItemCount_Del), 1);
+    EXPECT_EQ(node.asInteger(pfnBQItemCount_Add), 0);
+    EXPECT_EQ(node.asInteger(pfnNormItemCount_Del), norms);
+
+    const ORBTable summary = businessTable(project(), ptnResource);
+    const double saved = unitResourcesWorth - total(table(ptnResource), pfnAmount);
+    EXPECT_GT(saved, 0);
+    EXPECT_NEAR(total(summary, pfnAmount), resourcesWorth - saved, 0.05);
+    EXPECT_EQ(valuesOf(summary.createRecordList(), pfn_SS_Amount), submittedResources);
+    EXPECT_TRUE(summary.locate(pfnAuditingDeltaRemark, "[调量]"));
+}
+
+TEST_F(Editing, EveryDeletableTableBringsItsRowsBackAndNoOtherOffersDeletion)
+{
+    generate();
+    QSet<QString> tried;
+    for (IVELService* owner : std::array<IVELService*, 3>{&service(0), &service(2), m_session->project()}) {
+        auto* job = dynamic_cast<IVELJobService*>(owner);
+        const ORBModel model = job ? job->getProjModel() : project();
+        const SubmittedSide submitted = submittedSideOf(model);
+        for (const ORBTable& rows : allTablesOf(model)) {
+            SCOPED_TRACE(rows.fullName());
+            if (rows.recordCount() == 0)
+                continue;
+            const ORBRecord row = rows[0];
+            if (!deletableTables().contains(rows.fullName()) || (!job && rows.isSelfName(ptnResource))) {
+                EXPECT_FALSE(KAVDeleteHandleUtils::getNeedCacheTables(nullptr).contains(rows.fullName()) &&
+                             KAVDeleteHandleUtils::needCacheDataCenter(row, nullptr));
+                EXPECT_THROW_WITH(deleteRows(*owner, {row}), VELException, "cannot be deleted");
+                continue;
+            }
+            deleteRows(*owner, {row});
+            EXPECT_TRUE(row.isDetached());
+            EXPECT_EQ(rows[0].id(), row.id());
+            EXPECT_TRUE(rows[0].asBoolean(pfnIsRealDel));
+            ASSERT_TRUE(isWhole(model, submitted));
+            tried.insert(rows.fullName());
+        }
+
+        // Whatever a deletable row owns is deletable too, or has nothing submitted. A mix is refused on its own.
+        for (const ORBTable& rows : allTablesOf(model)) {
+            for (const ORBFieldSchema& link : rows.tableSchema()) {
+                if (link.owning && deletableTables().contains(link.masterTableName) && rows.hasField(pfnIsRealDel)) {
+                    EXPECT_TRUE(deletableTables().contains(rows.fullName()) || rows.isSelfName(ptnMixResLMMDetail))
+                        << rows.fullName();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(tried.size(), deletableTables().size());
+    const ORBRecord mix = table(ptnMixResLMMDetail)[0].masterRecord(pfnMasterResID);
+    EXPECT_THROW_WITH(deleteRows(service(), {mix}), VELException, "cannot be deleted");
+}
+
+TEST_F(Editing, ARowWorthMoneyThatNoKeepRuleSavesIsNotDeleted)
+{
+    generate({.bills = 1, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {
+                  businessTable(priced, ptnOtherItem)[0].setIsNull(pfnDescription);
+              }});
+    const SubmittedSide submitted = submittedSideOf(unit());
+    EXPECT_THROW_WITH(deleteRows(service(), {table(ptnOtherItem)[0]}), VELException, "would be lost");
+    EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
+TEST_F(Editing, AReplacedNormKeepsItsSubmittedValuesAndRemarks)
+{
+    generate();
+    const SubmittedSide submitted = submittedSideOf(unit());
+    const ORBRecord norm = normsOf(table(ptnFBFXBQItem)[1])[0];
+    const ORBRecord source = normsOf(table(ptnFBFXBQItem)[2])[0];
+    const ORBRecord shared = linesOf(norm)[0].masterRecord(pfnResID);
+    setValue(service(), linesOf(source)[0], pfnResID, shared.id());
+    setValue(service(), linesOf(source)[1], pfnResID, table(ptnResource).locate(pfnDescription, "电").id());
+    setValue(service(), linesOf(source)[1], pfnAuditingDeltaRemark, "来源的说明");
+    setValue(service(), norm, pfnAuditingDeltaRemark, "定额套用有误");
+    setValue(service(), linesOf(norm)[0], pfnAuditingDeltaRemark, "含量偏高");
+    deleteRows(service(), {linesOf(source)[2]});
+    const double quantity = norm.asFloat(pfnQuantity);
+
+    replaceRow(service(), norm, source);
+
+    EXPECT_TRUE(isWhole(unit(), submitted));
+    EXPECT_EQ(norm.asString(pfnCode), source.asString(pfnCode));
+    EXPECT_EQ(norm.asFloat(pfnQuantity), quantity);
+    EXPECT_NEAR(norm.asFloat(pfnRate), source.asFloat(pfnRate), 0.1);
+    EXPECT_EQ(norm.asString(pfnAuditingDeltaRemark), "定额套用有误");
+    EXPECT_EQ(valuesOf(linesOf(norm), pfnUsage), valuesOf(linesOf(source), pfnUsage));
+    EXPECT_EQ(valuesOf(linesOf(norm), pfn_SS_Code)[0], shared.asString(pfnCode));
+    EXPECT_EQ(valuesOf(linesOf(norm), pfnAuditingDeltaRemark).join(""), "含量偏高");
+    EXPECT_FALSE(valuesOf(linesOf(norm), pfn_SS_Code, true).contains(""));
+    for (const QString& guid : valuesOf(linesOf(norm), pfnGUID))
+        EXPECT_EQ(table(ptnFBFXLMMDetail).indexFiles().find(pfnGUID).records(guid).count(), 1);
+    EXPECT_EQ(service().getJobServiceMode(), JobServiceMode::Normal);
+}
+
+TEST_F(Editing, AReplacedBillHandsItsSubmittedValuesToNormsOfTheSameCode)
+{
+    generate();
+    const SubmittedSide submitted = submittedSideOf(unit());
+    const ORBRecord bill = table(ptnFBFXBQItem)[2];
+    const ORBRecord source = table(ptnFBFXBQItem)[3];
+    const QStringList oldCodes = valuesOf(normsOf(bill), pfnCode);
+    setValue(service(), normsOf(source)[0], pfnCode, oldCodes[1]);
+    deleteRows(service(), {normsOf(source)[1]});
+    deleteRows(service(), {linesOf(normsOf(source)[2])[0]});
+
+    struct Callback : IKAVReplaceBQCallback
+    {
+        void beforeReplaceBQEsti(ORBModel model, bool*) override
+        {
+            codes = valuesOf(businessTable(model, ptnFBFXNormItem).createRecordList(), pfnCode);
+        }
+        QStringList codes;
+    } callback;
+    dynamic_cast<IKAVYSBatchReplaceService&>(*service().getJobServiceContainer()->getBatchReplaceService())
+        .setReplaceBQCallback(&callback);
+
+    replaceRow(service(), bill, source);
+
+    EXPECT_TRUE(isWhole(unit(), submitted));
+    EXPECT_EQ(valuesOf(normsOf(bill), pfnCode), valuesOf(normsOf(source), pfnCode));
+    EXPECT_EQ(callback.codes, valuesOf(normsOf(source), pfnCode));
+    EXPECT_EQ(valuesOf(normsOf(bill), pfn_SS_Code).join(""), oldCodes[1]);
+    EXPECT_EQ(valuesOf(normsOf(bill), pfnCode, true), QStringList(oldCodes[0]) + oldCodes.mid(2));
+    EXPECT_NEAR(bill.asFloat(pfnRate), source.asFloat(pfnRate), 0.1);
+    const ORBRecord fresh = table(ptnFBFXNormItem).locateEx("IsNull(_SS_Code)");
+    EXPECT_FALSE(KAVAuditingDBUtils::getAudiRecByBusRec(fresh, false));
+    EXPECT_EQ(valuesOf(linesOf(fresh), pfnUsage), valuesOf(linesOf(normsOf(source)[2]), pfnUsage));
+}
+
+TEST_F(Editing, ANormEnteredAgainInOneCommandTakesThePlaceOfTheOldOne)
+{
+    generate();
+    const SubmittedSide submitted = submittedSideOf(unit());
+    const ORBRecord bill = table(ptnFBFXBQItem)[2];
+    const int norms = normsOf(bill).count();
+    const ORBRecord old = normsOf(bill)[0];
+    const ORBRecordList oldLines = linesOf(old);
+    ORBRecord entered;
+    service().execute("enter again", [&] {
+        deleteRows(service(), {old});
+        entered = UnitComposer(unit()).addNorm(bill, old.asString(pfnCode), old.asString(pfnDescription), "1");
+        UnitComposer(unit()).addLine(entered, oldLines[0].masterRecord(pfnResID), 2);
+    });
+    EXPECT_TRUE(isWhole(unit(), submitted));
+    EXPECT_EQ(normsOf(bill).count(), norms);
+    EXPECT_EQ(entered.asInteger(pfn_SS_NormItemID), old.id());
+    EXPECT_EQ(valuesOf(linesOf(entered), pfn_SS_Usage), QStringList(oldLines[0].asString(pfn_SS_Usage)));
+    EXPECT_EQ(linesOf(entered).count(), oldLines.count());
+}
+
+TEST_F(Editing, OnlyTheOutermostCommandEndsTheCycleEvenUnderItsName)
+{
+    generate();
+    QStringList events;
+    TEF::subscribe<AfterKAVRestorChaeDataEvent>(*service().plugins(), [&] { events << "restored"; });
+    TEF::subscribe<VELAfterResumeLMMInfoEvent>(*service().plugins(),
+                                               [&](const ORBRecord& norm) { events << (norm ? "norm" : "ended"); });
+    EXPECT_FALSE(audit().getCacheModel());
+
+    service().execute("delete", [&] {
+        deleteRows(service(), {table(ptnFBFXBQItem)[0]});
+        EXPECT_FALSE(audit().getDeleteHandleIdle());
+        EXPECT_EQ(table(ptnFBFXBQItem).recordCount(), 3);
+        table(ptnFBFXBQItem)[0].Delete();
+    });
+    EXPECT_EQ(table(ptnFBFXBQItem).recordCount(), 4);
+    EXPECT_EQ(events, QStringList({"restored", "ended"}));
+    EXPECT_TRUE(audit().getDeleteHandleIdle());
+    EXPECT_EQ(service().getCommandLog()->commands(), QStringList("delete"));
+    EXPECT_TRUE(service().getCommandLog()->isEnabled());
+}
+
+TEST_F(Editing, AFailedCommandLeavesNothingBehindAndTheNextIsProtected)
+{
+    generate();
+    struct Refusal : ORBBeforeDeleteRecordImpl
+    {
+        void doBeforeDeleteRecord(ORBRecord) override { throw VELException("planned"); }
+    } refusal;
+    ORBBeforeDeleteRecordEventList& observers = unit().recordEventContainer().beforeDeleteEventList();
+    const auto bill = [&](int position) { return table(ptnFBFXBQItem)[position]; };
+    const auto deleteAndFail = [&] {
+        bill(3).Delete();
+        throw VELException("planned");
+    };
+    const auto replaceAndFail = [&](const ORBRecord& row, const ORBRecord& source) {
+        observers.attach(&refusal, ptnFBFXLMMDetail);
+        const auto detach = qScopeGuard([&] { observers.detach(&refusal); });
+        replaceRow(service(), row, source);
+    };
+    const std::map<QString, std::function<void()>> failures{
+        {"work", [&] { service().execute("fail", deleteAndFail); }},
+        {"nested work, caught",
+         [&] { service().execute("outer", [&] { EXPECT_ANY_THROW(service().execute("inner", deleteAndFail)); }); }},
+        {"restore",
+         [&] {
+             service().execute("take the id", [&] {
+                 const int id = bill(3).id();
+                 bill(3).Delete();
+                 appendRow(table(ptnFBFXBQItem), {{pfnBQItemID, id}});
+             });
+         }},
+        {"norm", [&] { replaceAndFail(normsOf(bill(3))[0], normsOf(bill(2))[0]); }},
+        {"bill", [&] { replaceAndFail(bill(3), bill(2)); }}};
+
+    const SubmittedSide submitted = submittedSideOf(unit());
+    for (const auto& [name, fail] : failures) {
+        SCOPED_TRACE(name);
+        const QJsonObject before = modelToJson(unit());
+        const QStringList log = service().getCommandLog()->commands();
+        EXPECT_THROW(fail(), MIRException);
+        EXPECT_TRUE(modelToJson(unit()) == before);
+        EXPECT_EQ(service().getCommandLog()->commands(), log);
+        EXPECT_TRUE(audit().getDeleteHandleIdle());
+        EXPECT_EQ(service().getJobServiceMode(), JobServiceMode::Normal);
+        EXPECT_EQ(audit().getCacheModel()[0].tableCount(), 1);
+        EXPECT_EQ(KAVConvStorage::getInstance("none pending")->getExecTag(), "none pending");
+        KAVConvStorage::freeInstance();
+
+        deleteRows(service(), {bill(0)});
+        EXPECT_TRUE(isWhole(unit(), submitted));
+    }
+}
+
+TEST_F(Editing, WithoutACacheAReplacedNormStillGetsItsStoredLines)
+{
+    generate();
+    const SubmittedSide submitted = submittedSideOf(unit());
+    service().setNeedBeforeAndAfterExec(false);
+    replaceRow(service(), normsOf(table(ptnFBFXBQItem)[2])[0], normsOf(table(ptnFBFXBQItem)[3])[0]);
+    EXPECT_FALSE(audit().getCacheModel());
+    EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
+TEST_F(Editing, ResourcesOfDifferentSubmittedLimitsOrPricesStayApartInTheSummary)
+{
+    generate();
+    const auto sharers = [&](int position) {
+        const QString code = table(ptnResource)[position].asString(pfnCode);
+        return businessTable(project(), ptnResource).indexFiles().find(pfnCode).records(code).count();
+    };
+    ASSERT_EQ(sharers(0) + sharers(1), 2);
+    table(ptnResource)[0].setAsFloat(pfn_SS_LimitRate, 99);
+    table(ptnResource)[1].setAsFloat(pfn_SS_MarketRate, 99);
+    table(ptnResource)[2].setAsBoolean(pfnIsHTW, true);
+    m_session->save(path("edited.kav5"));
+    EXPECT_EQ(sharers(0), 2);
+    EXPECT_EQ(sharers(1), 2);
+    EXPECT_TRUE(businessTable(project(), ptnResource).locateEx("ResourceDetail.IsHTW[IsHTW]"));
+}
+
+TEST_F(Editing, TheServicesOfferTheAuditsOwnOperations)
+{
+    generate();
+    auto& bid = dynamic_cast<IKAVBidService&>(*m_session->project());
+    const auto pendingAfter = [&](const char* name) {
+        setValue(*m_session->project(), unitNodes()[0], pfnNodeName, name);
+        return project().fetchCommand();
+    };
+    bid.setRestoreCommandFetched(false);
+    EXPECT_EQ(pendingAfter("甲"), 0);
+    EXPECT_GT(pendingAfter("乙"), 0);
+
+    EXPECT_TRUE(findBusinessTable(dynamic_cast<IKAVLMMDetailOperator&>(service()).getLMMDetailTmpModel(), ptnResource));
+
+    auto& plain = dynamic_cast<IDVServiceFacade&>(m_host->facade());
+    EXPECT_FALSE(dynamic_cast<IKAVService*>(std::unique_ptr<IVELBidService>(plain.dvCreateBidService()).get()));
+    EXPECT_FALSE(dynamic_cast<IKAVService*>(std::unique_ptr<IVELJobService>(plain.dvCreateJobService({}, {})).get()));
+}
+
+TEST_F(Editing, BasisTextsAreClearedOnOpeningOnlyWhereTheyAreSwitchedOff)
+{
+    generate();
+    setValue(service(), table(ptnFBFXBQItem)[0], pfnAuditingBasis, "签证单");
+    m_session->save(path("edited.kav5"));
+    open(path("edited.kav5"));
+    EXPECT_EQ(table(ptnFBFXBQItem)[0].asString(pfnAuditingBasis), "签证单");
+
+    open(path("edited.kav5"));
+    m_session->project()->getBidDataProvider()->getBidConfigIni()->writeString("Basis", "Visible", "false");
+    EXPECT_TRUE(table(ptnFBFXBQItem)[0].isNull(pfnAuditingBasis));
+}
+
+} // namespace
