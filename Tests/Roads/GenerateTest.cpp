@@ -28,15 +28,6 @@ QString auditHashOf(Template which)
     return templateHash(loadAuditTemplate(which));
 }
 
-/// The submitted-side copy holds each file of the priced archive's files folder, with the same content.
-void expectSubmittedCopy(const QString& priced, const QString& audit)
-{
-    const QJsonObject pricedFiles = dumpFile(priced);
-    const QJsonObject auditFiles = dumpFile(audit);
-    for (const QString& name : pricedFiles.keys().filter(CVELFilesFolderName))
-        EXPECT_TRUE(auditFiles["ORBFiles/EditorSHFile/" + name] == pricedFiles[name]) << name;
-}
-
 void expectAuditOf(const ORBModel& priced, const ORBModel& audit, KAVTransData process)
 {
     EXPECT_TRUE(keepsSubmittedSide(audit, priced));

@@ -1,6 +1,16 @@
 #include "Road.h"
 
+#include "Dump.h"
+
 #include <QProcess>
+
+void expectSubmittedCopy(const QString& priced, const QString& audit)
+{
+    const QJsonObject pricedFiles = dumpFile(priced);
+    const QJsonObject auditFiles = dumpFile(audit);
+    for (const QString& name : pricedFiles.keys().filter(CVELFilesFolderName))
+        EXPECT_TRUE(auditFiles["ORBFiles/EditorSHFile/" + name] == pricedFiles[name]) << name;
+}
 
 QString Road::sample(const SampleOptions& options, const QString& name) const
 {

@@ -29,6 +29,9 @@ struct MainProgressLog final : IKAVProgressForm
     QStringList calls;
 };
 
+/// The submitted-side copy holds each file of the priced archive's files folder, with the same content.
+void expectSubmittedCopy(const QString& priced, const QString& audit);
+
 /// Gives a test the plug-in, loaded by name, and the program. The test fails when it leaves temporary files behind.
 class Road : public ArchiveTest
 {

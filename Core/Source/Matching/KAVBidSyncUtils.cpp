@@ -55,6 +55,18 @@ void writeIndexDetail(const ORBTable& details, int indexID, int nodeID, const OR
                   {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, indexValue(unitIndex)}});
 }
 
+/// Its nodes have their submitted side from another project, not from what they are now.
+bool isInContrast(const ORBRecord& node)
+{
+    return optionValue(node.model(), pfnAuditingProjType).toInt() == static_cast<int>(AuditingProjType::Contrast);
+}
+
+bool hasSubmittedCosts(const ORBTable& costIndexes)
+{
+    return std::any_of(costIndexes.begin(), costIndexes.end(),
+                       [](const ORBRecord& index) { return !index.isNull(pfn_SS_Value); });
+}
+
 } // namespace
 
 void KAVBidSyncUtils::syncKAVModelToBid(const ORBRecord& node, const ORBModel& unit, const QString&, const QString&,
@@ -83,7 +95,7 @@ void KAVBidSyncUtils::syncCostIndex(const ORBTable& costIndexes, const ORBRecord
 {
     if (!submitted)
         return VELBidSyncUtils::syncCostIndex(costIndexes, node);
-    if (!costIndexes || !node)
+    if (!costIndexes || !node || (isInContrast(node) && !hasSubmittedCosts(costIndexes)))
         return;
     const QString costList = VELBidSyncUtils::buildCostList(costIndexes, pfn_SS_Value);
     if (node.hasField(pfn_SS__FloorArea) && !node.isNull(pfn_SS__FloorArea))
@@ -93,7 +105,7 @@ void KAVBidSyncUtils::syncCostIndex(const ORBTable& costIndexes, const ORBRecord
 
 void KAVBidSyncUtils::synSSNodeName(const ORBRecord& node)
 {
-    if (node && !node.isNull(pfn_SS_CostList) && node.hasField(pfn_SS_NodeName))
+    if (node && !node.isNull(pfn_SS_CostList) && node.hasField(pfn_SS_NodeName) && !isInContrast(node))
         node.copyValue(pfn_SS_NodeName, node, pfnNodeName);
 }
 

@@ -1,0 +1,189 @@
+#include "ContrastRoad.h"
+#include "FileOperationHook.h"
+#include "KAVAuditingDBUtils.h"
+#include "MIRZipFile.h"
+#include "SubmittedSide.h"
+#include "YARMessageBox.h"
+
+#include <atomic>
+
+namespace {
+
+class Contrast : public ContrastRoad
+{};
+
+SampleOptions withOptions(const QVariantMap& values, const QString& region = "北京")
+{
+    return {.units = 1, .region = region, .adjustProject = [values](const ORBModel& bid, const ORBModel&) {
+                for (auto value = values.begin(); value != values.end(); ++value)
+                    optionOf(bid).setValue(value.key(), *value);
+            }};
+}
+
+TEST_F(Contrast, ASubmittedOnlyUnitIsWorthNothingAndKeepsAllThatWasSubmitted)
+{
+    // Four units against one: a bill unit and a norm unit are only submitted.
+    writeSamples({.units = 4}, {.units = 1});
+    ASSERT_TRUE(contrast());
+    const SavedProject result(m_output);
+    const SavedProject submitted(m_submitted);
+
+    for (const QString name : {"2号楼附属工程", "2号楼土建工程"}) {
+        SCOPED_TRACE(name);
+        const ORBModel unit = result.unit(result.node(name + "(送审)"));
+        const ORBModel priced = submitted.unit(submitted.node(name));
+        const ORBTable mixes = businessTable(priced, ptnMixResLMMDetail);
+        EXPECT_EQ(businessTable(unit, ptn_SS_MixResLMMDetail).recordCount(), mixes.recordCount());
+        EXPECT_EQ(businessTable(unit, ptnMixResLMMDetail).recordCount(), 0);
+        mixes.clear();
+        for (const QString& scopes : {ptnFBFXBQWorkScope, ptnCSXMMeasureWorkScope}) {
+            if (const ORBTable table = findBusinessTable(priced, scopes)) {
+                EXPECT_EQ(businessTable(unit, scopes).recordCount(), 0);
+                table.clear();
+            }
+        }
+        EXPECT_TRUE(keepsSubmittedSide(unit, priced));
+
+        for (const ORBRecord& index : businessTable(unit, ptnCostIndex))
+            EXPECT_EQ(index.asFloat(pfnValue), 0);
+        for (const ORBRecord& line : businessTable(unit, ptnFBFXLMMDetail)) {
+            const ORBRecord norm = line.masterRecord(pfnNormItemID);
+            ASSERT_TRUE(line.asBoolean(pfnIsRealDel) && norm.asBoolean(pfnIsRealDel));
+            ASSERT_TRUE(line.masterRecord(pfnResID).asBoolean(pfnIsEmptyRes));
+            ASSERT_FALSE(line.isNull(pfnGUID) || norm.isNull(pfnCode));
+            ASSERT_EQ(norm.asFloat(pfnAmount), 0);
+            ASSERT_TRUE(KAVAuditingDBUtils::getAudiRecByBusRec(line, false).isNull(c_sHTPrefix + pfnAmount));
+        }
+        EXPECT_EQ(businessTable(unit, ptnProjectInfo).findByID(projectNameInfoID).asString(pfnContent),
+                  name + "(送审)");
+    }
+}
+
+TEST_F(Contrast, OneSidedUnitsTakeTheProjectsTaxMethodOfTheSideTheyLack)
+{
+    SampleOptions submitted = withOptions({{pfnTaxMethod, 1}, {pfnAdjustFileNo, 11}});
+    SampleOptions audited = withOptions({{pfnTaxMethod, 3}, {pfnAdjustFileNo, 33}});
+    submitted.units = audited.units = 3;
+    writeSamples(submitted, audited);
+    const YARMessageBox::PresenterScope yes([](const YARMessageBox::Message&) { return QMessageBox::Yes; });
+    ASSERT_TRUE(contrast());
+
+    const SavedProject result(m_output);
+    const ORBModel dropped = result.unit(result.node("1号楼地下室工程(送审)"));
+    const ORBModel added = result.unit(result.node("2号楼土建工程"));
+    EXPECT_EQ(optionValue(dropped, pfnTaxMethod), 3);
+    EXPECT_EQ(optionValue(dropped, pfnAdjustFileNo), 33);
+    EXPECT_EQ(optionValue(dropped, pfn_SS_TaxMethod), 2);
+    EXPECT_EQ(optionValue(added, pfn_SS_TaxMethod), 1);
+    EXPECT_EQ(optionValue(added, pfn_SS_AdjustFileNo), 11);
+    const ORBRecord bill = businessTable(added, ptnFBFXBQItem)[0];
+    EXPECT_TRUE(bill.isNull(pfn_SS_Amount) && KAVAuditingDBUtils::getAudiRecByBusRec(bill, false).isNull(pfnAmount));
+}
+
+TEST_F(Contrast, EachRuleRefusesWithItsOwnText)
+{
+    const QString taxQuestion = "您导入的送审工程与审定工程计税方式不同，是否继续进行对比审核";
+    const struct
+    {
+        QString region;
+        QVariantMap audited;
+        QStringList shown;
+        bool goesOn = false;
+        QMessageBox::StandardButton answer = QMessageBox::No;
+    } cases[] = {
+        {"shanxi", {{pfnIsCompleteRate, 1}, {pfnTaxMethod, 1}}, {"计费方式不同，无法进行对比！"}},
+        {"YunNan", {{pfnJobTplName, "other"}}, {"普通清单与国际清单暂不支持对比审核，请重新导入！"}},
+        {"YunNan", {{pfnJobTplName, "PLAIN"}}, {}, true},
+        {"SHANGHAI", {{pfnChargingWay, 1}}, {"送审和审定不是同类文件，请重新输入!"}},
+        {"HeBei", {{pfnIsCompleteRate, 1}, {pfnJobTplName, "other"}, {pfnChargingWay, 1}}, {}, true},
+        {"HeBei", {{pfnTaxAdjustID, 1}}, {"送审和审定不是相同税改文件，请重新输入!"}},
+        {"HeBei", {{pfnTaxMethod, 1}}, {taxQuestion}},
+        {"HeBei", {{pfnTaxMethod, 1}, {pfnTaxAdjustID, 1}}, {taxQuestion}, true, QMessageBox::Yes},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.region + ' ' + test.audited.keys().join(' '));
+        writeSamples(withOptions({{pfnJobTplName, "plain"}}, test.region), withOptions(test.audited));
+        QStringList shown;
+        const YARMessageBox::PresenterScope presenter([&](const YARMessageBox::Message& message) {
+            shown << message.text;
+            return test.answer;
+        });
+        EXPECT_EQ(contrast(), test.goesOn);
+        EXPECT_EQ(shown, test.shown);
+    }
+
+    const SampleOptions preview = withOptions({{pfnBQEstiStyle, int(BQEstiStyle::Preview)}});
+    writeSamples(preview, {});
+    EXPECT_THROW_WITH(contrast(), VELException, "19清单体验版");
+    writeSamples({}, preview);
+    EXPECT_THROW_WITH(contrast(), VELException, "19清单体验版");
+}
+
+TEST_F(Contrast, ReportsItsProgressAndEndsItAfterAFailedUnit)
+{
+    MainProgressLog log;
+    m_setup.progressForm = &log;
+    writeSamples({.units = 0}, {.units = 0});
+    ASSERT_TRUE(contrast());
+    EXPECT_EQ(log.calls, QStringList({"begin 生成审核", "0 开始生成审核", "30 送审工程升级完成，开始升级审定工程",
+                                      "100 审定工程升级完成，进入项目结构匹配", "end", "begin 开始对比审定送审",
+                                      "0 正在处理单位工程...", "33 正在处理单位工程...", "66 正在处理单位工程...",
+                                      "100 审核完成", "end"}));
+
+    writeSamples({}, {.adjustUnit = [](const ORBModel& unit, const ORBRecord& node) {
+                     if (node.id() == 7)
+                         optionOf(unit).setAsEnum(pfnBQEstiStyle, BQEstiStyle::Preview);
+                 }});
+    EXPECT_THROW_WITH(contrast(), MIRException, "工程BidNodeID=7,转换失败:当前工程为19清单体验版");
+    EXPECT_EQ(log.calls.last(), "end");
+}
+
+TEST_F(Contrast, EveryFailedWriteEndsItWithoutOutputOrLeftovers)
+{
+    writeSamples({.units = 0}, {.units = 0});
+    const QByteArray inputs = readFile(m_submitted) + readFile(m_audited);
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE(failing);
+        std::atomic<int> writes = 0;
+        const FileOperationHook::Scope hook([&](FileOperation operation, const QString&) {
+            return operation != FileOperation::Write || ++writes != failing;
+        });
+        try {
+            contrast();
+            ASSERT_LT(writes, failing) << "a failed write was reported as success";
+            break;
+        } catch (const MIRException&) {
+            ASSERT_FALSE(fileExists(m_output));
+            ASSERT_EQ(leftovers(), QStringList());
+        }
+    }
+    EXPECT_TRUE(readFile(m_submitted) + readFile(m_audited) == inputs);
+}
+
+TEST_F(Contrast, ThePasswordOfEitherProjectStaysOnTheResult)
+{
+    m_setup.password = "secret";
+    for (const QString& locked : {m_submitted, m_audited}) {
+        writeSamples({.units = 0}, {.units = 0});
+        writeSample(locked, {.units = 0}, m_setup.password);
+        ASSERT_TRUE(contrast());
+        EXPECT_THROW(readArchiveInfo(m_output), MIRZipException);
+        EXPECT_TRUE(readArchiveInfo(m_output, m_setup.password).isAudit);
+    }
+}
+
+TEST_F(Contrast, TheProgramGoesOnAfterAQuestionOnlyWithYes)
+{
+    writeSamples({}, withOptions({{pfnTaxMethod, 1}}));
+    const Outcome declined = costaudit({"contrast", m_submitted, m_audited, "-o", m_output});
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_TRUE(declined.err.contains("计税方式不同")) << declined.err;
+    EXPECT_FALSE(fileExists(m_output));
+
+    const Outcome done = costaudit({"contrast", m_submitted, m_audited, "-o", m_output, "--yes"});
+    EXPECT_EQ(done.exitCode, 0) << done.err;
+    EXPECT_TRUE(done.out.contains("submitted only    2号楼\n")) << done.out;
+    EXPECT_TRUE(fileExists(m_output));
+}
+
+} // namespace
