@@ -77,8 +77,9 @@ void Index::remove(Row& row)
     withKey(row, [&](auto& buckets, const auto& key) {
         const auto bucket = buckets.find(key);
         bucket->erase(placeOf(*bucket, row));
+        // Not by iterator: that would walk over all empty slots to the next entry.
         if (bucket->isEmpty())
-            buckets.erase(bucket);
+            buckets.remove(key);
     });
 }
 

@@ -15,6 +15,9 @@ constexpr qint64 leastSpacingAfterSpread = qint64(1) << 16;
 
 int RowSequence::positionOf(const Row& row) const
 {
+    // Groups are deleted from their last row to their first.
+    if (m_gapStart > 0 && m_slots[m_gapStart - 1] == &row)
+        return m_gapStart - 1;
     int low = 0;
     for (int high = size(); low < high;) {
         const int middle = low + (high - low) / 2;
