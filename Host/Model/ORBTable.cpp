@@ -20,16 +20,10 @@ template <class Visit>
 void forEachHolding(orb::Table& table, int field, const QVariant& sought, Visit visit)
 {
     const WYNData value = WYNData::fromVariant(sought);
-    if (orb::Index::serves(table.shape->columns[field], value)) {
-        for (orb::Row* row : table.index(field).find(value)) {
-            if (!visit(*row))
-                return;
-        }
-        return;
-    }
-    for (int position = 0; position < table.rows().size(); ++position) {
-        orb::Row& row = *table.rows()[position];
-        if (orb::equal(orb::read(row, field), value) && !visit(row))
+    const bool isIndexed = orb::Index::serves(table.shape->columns[field], value);
+    const orb::RowRun rows = isIndexed ? table.rowsHolding(field, value) : table.rows().all();
+    for (int at = 0; at < rows.size(); ++at) {
+        if ((isIndexed || orb::equal(orb::read(*rows[at], field), value)) && !visit(*rows[at]))
             return;
     }
 }

@@ -27,21 +27,17 @@ WYNData run(const Program& program, Row& row)
     return program.root->evaluate({&row, &row});
 }
 
-WYNData converted(WYNData value, DataType type)
+void convert(WYNData& value, DataType type)
 {
     if (value.isNull())
-        return value;
-    switch (type) {
-    case DataType::Boolean:
-        return WYNData(value.asBoolean());
-    case DataType::Integer:
-        return WYNData(static_cast<double>(value.asInteger()));
-    case DataType::Float:
-        return WYNData(value.asFloat());
-    default:
-        // A number stays one, so that the formulas which read it need not parse it again.
-        return value;
-    }
+        return;
+    // In a text field a number stays one, so that the formulas which read it need not parse it again.
+    if (type == DataType::Boolean)
+        value = WYNData(value.asBoolean());
+    else if (type == DataType::Integer)
+        value = WYNData(static_cast<double>(value.asInteger()));
+    else if (type == DataType::Float && value.type() != WYNData::Type::Number)
+        value = WYNData(value.asFloat());
 }
 
 WYNData calculate(Row& row, Column& column)
@@ -62,7 +58,9 @@ WYNData calculateOnce(Row& row, Column& column)
         if (memo.evaluating)
             throw ORBException(QStringLiteral("circular formula"));
         const QScopedValueRollback evaluating(memo.evaluating, true);
-        return converted(calculate(row, column), column.schema->dataType);
+        WYNData value = calculate(row, column);
+        convert(value, column.schema->dataType);
+        return value;
     } catch (const LocatedFailure&) {
         throw;
     } catch (const ORBException& failure) {
@@ -70,21 +68,6 @@ WYNData calculateOnce(Row& row, Column& column)
             QStringLiteral("table %1, row %2, field %3: %4")
                 .arg(row.shape().schema.fullName(), intToStr(row.id), column.schema->name, failure.message()));
     }
-}
-
-void remember(Row& row, Column& column)
-{
-    const WYNData value = calculateOnce(row, column);
-    const bool isText = value.type() == WYNData::Type::Text;
-    if (isText) {
-        if (!row.memoTexts)
-            row.memoTexts = std::make_unique<QString[]>(row.shape().memoCount);
-        row.memoTexts[column.memo] = value.asString();
-    }
-    Memo& memo = row.memos[column.memo];
-    memo.number = isText ? 0 : value.asFloat();
-    memo.type = value.type();
-    memo.epoch = row.shape().model->valueEpoch;
 }
 
 std::optional<double> numberOf(const WYNData& value)
@@ -112,15 +95,25 @@ WYNData evaluateText(const QString& text, Row& row)
     return run(programFor(text, row.shape()), row);
 }
 
-WYNData evaluateField(Row& row, int field)
+const Memo& remember(Row& row, Column& column)
 {
-    Shape& shape = row.shape();
-    Column& column = shape.columns[field];
+    const Shape& shape = row.shape();
     if (!row.memos)
         row.memos = std::make_unique<Memo[]>(shape.memoCount);
-    const Memo& memo = row.memos[column.memo];
-    if (memo.epoch != shape.model->valueEpoch)
-        remember(row, column);
+    const WYNData value = calculateOnce(row, column);
+    const bool isText = value.type() == WYNData::Type::Text;
+    if (isText) {
+        if (!row.memoTexts)
+            row.memoTexts = std::make_unique<QString[]>(shape.memoCount);
+        row.memoTexts[column.memo] = value.asString();
+    }
+    return row.memos[column.memo] = {isText ? 0 : value.asFloat(), shape.model->valueEpoch, value.type()};
+}
+
+WYNData evaluateField(Row& row, int field)
+{
+    Column& column = row.shape().columns[field];
+    const Memo& memo = currentMemo(row, column);
     switch (memo.type) {
     case WYNData::Type::Number:
         return WYNData(memo.number);
@@ -133,18 +126,18 @@ WYNData evaluateField(Row& row, int field)
     }
 }
 
-std::optional<std::span<Row* const>> Filter::candidates(Table& table, Row* self) const
+Filter::Candidates Filter::candidates(Table& table, Row* self) const
 {
-    std::optional<std::span<Row* const>> shortest;
+    Candidates fewest{table.rows().all()};
     for (const Probe& probe : probes) {
         const WYNData value = probe.value->evaluate({nullptr, self});
         if (!Index::serves(table.shape->columns[probe.field], value))
             continue;
-        const auto rows = table.index(probe.field).find(value);
-        if (!shortest || rows.size() < shortest->size())
-            shortest = rows;
+        const RowRun rows = table.rowsHolding(probe.field, value);
+        if (rows.size() <= fewest.rows.size())
+            fewest = {rows, probe.term};
     }
-    return shortest;
+    return fewest;
 }
 
 bool equal(const WYNData& left, const WYNData& right)

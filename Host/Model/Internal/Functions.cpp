@@ -63,7 +63,7 @@ WYNData listValue(const QString& list, const QString& key)
 const std::array<Function, 6> functions{{
     {"IIF", 3,
      [](const Arguments& arguments, const Context& context) {
-         return arguments[arguments[0]->evaluate(context).asBoolean() ? 1 : 2]->evaluate(context);
+         return arguments[arguments[0]->asBoolean(context) ? 1 : 2]->evaluate(context);
      }},
     {"IsNull", 1,
      [](const Arguments& arguments, const Context& context) {
@@ -78,11 +78,11 @@ const std::array<Function, 6> functions{{
      }},
     {"FloatToStr", 1,
      [](const Arguments& arguments, const Context& context) {
-         return WYNData(floatToStr(arguments[0]->evaluate(context).asFloat()));
+         return WYNData(floatToStr(arguments[0]->asFloat(context)));
      }},
     {"RMBNum", 1,
      [](const Arguments& arguments, const Context& context) {
-         return WYNData(capitalAmount(arguments[0]->evaluate(context).asFloat()));
+         return WYNData(capitalAmount(arguments[0]->asFloat(context)));
      }},
     {"ListValue", 2,
      [](const Arguments& arguments, const Context& context) {

@@ -17,12 +17,12 @@ auto placeOf(Bucket& bucket, const Row& row)
 }
 
 template <class Buckets, class Key>
-std::span<Row* const> rowsOf(const Buckets& buckets, const Key& key)
+RowRun rowsOf(const Buckets& buckets, const Key& key)
 {
     const auto found = buckets.constFind(key);
     if (found == buckets.constEnd())
         return {};
-    return {found->constData(), static_cast<size_t>(found->size())};
+    return {found->constData(), found->size()};
 }
 
 } // namespace
@@ -83,12 +83,12 @@ void Index::remove(Row& row)
     });
 }
 
-std::span<Row* const> Index::find(const WYNData& value) const
+RowRun Index::find(const QString& text) const
 {
-    return m_column.storage == Storage::Text ? rowsOf(m_texts, value.asString()) : find(value.asFloat());
+    return rowsOf(m_texts, text);
 }
 
-std::span<Row* const> Index::find(double number) const
+RowRun Index::find(double number) const
 {
     constexpr double beyondAnyInteger = 1e10;
     const bool isInteger = std::abs(number) < beyondAnyInteger && number == static_cast<double>(qint64(number));

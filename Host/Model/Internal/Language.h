@@ -2,8 +2,6 @@
 
 #include "Store.h"
 
-#include <optional>
-
 /// The one language of filters, expression fields and formulas. Docs/Formats.md describes it.
 ///
 /// A text is parsed and bound to a shape in one pass, so evaluating it looks up no name.
@@ -22,17 +20,20 @@ public:
     Q_DISABLE_COPY_MOVE(Node)
     virtual ~Node() = default;
     virtual WYNData evaluate(const Context& context) const = 0;
+    /// The value, converted. Pricing is nearly all numbers and conditions, so nodes give these without a `WYNData`.
+    virtual double asFloat(const Context& context) const { return evaluate(context).asFloat(); }
+    virtual bool asBoolean(const Context& context) const { return evaluate(context).asBoolean(); }
 };
 using NodePtr = std::unique_ptr<const Node>;
 
 /// The rows of an index entry lie scattered, so a walk over them asks for the memory of the coming ones early.
-inline void fetchAhead([[maybe_unused]] std::span<Row* const> coming)
+inline void fetchAhead([[maybe_unused]] const RowRun& rows, [[maybe_unused]] int at)
 {
 #ifdef __GNUC__
-    if (coming.size() > 6) {
-        __builtin_prefetch(coming[6]);
-        __builtin_prefetch(coming[6] + 1);
-        __builtin_prefetch(coming[3]->memos.get());
+    if (at + 6 < rows.size()) {
+        __builtin_prefetch(rows[at + 6]);
+        __builtin_prefetch(rows[at + 6] + 1);
+        __builtin_prefetch(rows[at + 3]->memos.get());
     }
 #endif
 }
@@ -43,28 +44,42 @@ struct Filter
     struct Probe
     {
         int field;
-        const Node* value; ///< within `condition`; does not read the tested row
+        const Node* value; ///< does not read the tested row
+        const Node* term;
+    };
+    struct Candidates
+    {
+        RowRun rows;
+        const Node* answered = nullptr; ///< the term that all of them are known to pass
     };
 
-    NodePtr condition; ///< null passes every row
+    NodePtr condition;              ///< owns the nodes named below; null passes every row
+    std::vector<const Node*> terms; ///< all must hold
     std::vector<Probe> probes;
 
-    /// The shortest index entry that holds every passing row; none when the table must be scanned.
-    std::optional<std::span<Row* const>> candidates(Table& table, Row* self) const;
+    /// The shortest index entry that holds every passing row, or else the whole table.
+    Candidates candidates(Table& table, Row* self) const;
 
     /// Calls `visit` with each passing row, in table order, until it returns false.
     template <class Visit>
     void forEach(Table& table, Row* self, Visit visit) const
     {
-        const auto indexed = candidates(table, self);
-        const int count = indexed ? static_cast<int>(indexed->size()) : table.rows().size();
-        for (int at = 0; at < count; ++at) {
-            if (indexed)
-                fetchAhead(indexed->subspan(at));
-            Row* row = indexed ? (*indexed)[at] : table.rows()[at];
-            if ((!condition || condition->evaluate({row, self}).asBoolean()) && !visit(*row))
+        const Candidates found = candidates(table, self);
+        for (int at = 0; at < found.rows.size(); ++at) {
+            fetchAhead(found.rows, at);
+            const Context tested{found.rows[at], self};
+            if (passes(tested, found.answered) && !visit(*tested.row))
                 return;
         }
+    }
+
+    bool passes(const Context& tested, const Node* answered) const
+    {
+        for (const Node* term : terms) {
+            if (term != answered && !term->asBoolean(tested))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -83,6 +98,29 @@ const Program& programFor(const QString& text, Shape& shape);
 WYNData evaluateText(const QString& text, Row& row);
 /// The value of an expression or calculated field, remembered until something that formulas read changes.
 WYNData evaluateField(Row& row, int field);
+/// Evaluates such a field, whatever is remembered of it.
+const Memo& remember(Row& row, Column& column);
+
+inline const Memo& currentMemo(Row& row, Column& column)
+{
+    const bool isCurrent = row.memos && row.memos[column.memo].epoch == row.shape().model->valueEpoch;
+    return isCurrent ? row.memos[column.memo] : remember(row, column);
+}
+
+inline double zeroIfNull(double number)
+{
+    return std::isfinite(number) ? number : 0;
+}
+
+/// The same as `read(row, field).asFloat()`.
+inline double readFloat(Row& row, int field)
+{
+    Column& column = row.shape().columns[field];
+    if (column.storage == Storage::Number)
+        return zeroIfNull(row.numbers[column.slot]);
+    const Memo* memo = column.memo >= 0 ? &currentMemo(row, column) : nullptr;
+    return memo && memo->type != WYNData::Type::Text ? memo->number : read(row, field).asFloat();
+}
 
 /// Null equals only null and false; a text equals a number when it reads as that number.
 bool equal(const WYNData& left, const WYNData& right);

@@ -23,9 +23,10 @@ void forEachOwnedRow(Row& row, Visit visit)
     for (const Shape::Detail& detail : shape.ownedDetails) {
         const Column& link = detail.shape->columns[detail.link];
         Table& table = link.isTreeLink ? *row.table : *detail.shape->table;
-        for (Row* owned : table.index(detail.link).find(row.id)) {
-            if (link.masterOwnerLink < 0 || masterOf(*owned, detail.link) == &row)
-                visit(*owned);
+        const RowRun linked = table.rowsHolding(detail.link, row.id);
+        for (int at = 0; at < linked.size(); ++at) {
+            if (link.masterOwnerLink < 0 || masterOf(*linked[at], detail.link) == &row)
+                visit(*linked[at]);
         }
     }
     for (int slot = 0; slot < shape.nestedCount; ++slot) {
@@ -90,7 +91,7 @@ Row* masterOf(Row& row, int link)
 {
     Shape& shape = row.shape();
     const Column& column = shape.columns[link];
-    if (column.schema->kind != FieldKind::Link)
+    if (!column.isLink)
         shape.fail(link, QStringLiteral("not a link"));
     const double id = row.numbers[column.slot];
     if (std::isnan(id))

@@ -7,10 +7,18 @@
 /// The nodes that the parser builds.
 namespace orb {
 
+/// A node whose value is true or false.
+struct ConditionNode : Node
+{
+    WYNData evaluate(const Context& context) const final { return WYNData(asBoolean(context)); }
+    bool asBoolean(const Context& context) const override = 0;
+};
+
 struct ConstantNode final : Node
 {
     explicit ConstantNode(WYNData constant) : value(std::move(constant)) {}
     WYNData evaluate(const Context&) const override { return value; }
+    double asFloat(const Context&) const override { return value.asFloat(); }
 
     WYNData value;
 };
@@ -32,15 +40,27 @@ struct RowPath
 
 struct FieldNode final : Node
 {
-    FieldNode(RowPath way, int position) : path(std::move(way)), field(position) {}
+    FieldNode(RowPath way, int position, const ORBFieldSchema& schema)
+        : path(std::move(way)), field(position), isText(schema.isText())
+    {}
     WYNData evaluate(const Context& context) const override
     {
         Row* row = path.follow(context);
         return row ? read(*row, field) : WYNData();
     }
+    double asFloat(const Context& context) const override
+    {
+        Row* row = path.follow(context);
+        return row ? readFloat(*row, field) : 0;
+    }
+    bool asBoolean(const Context& context) const override
+    {
+        return isText ? evaluate(context).asBoolean() : asFloat(context) != 0;
+    }
 
     RowPath path;
     int field;
+    bool isText;
 };
 
 /// A field over the rows of a table that pass a filter: the first row's value, or the sum.
@@ -56,8 +76,10 @@ struct QueryNode final : Node
         double total = 0;
         if (rows) {
             filter.forEach(*rows, context.self, [&](Row& row) {
-                first = read(row, field);
-                total += sum ? first.asFloat() : 0;
+                if (sum)
+                    total += readFloat(row, field);
+                else
+                    first = read(row, field);
                 return sum;
             });
         }
@@ -76,50 +98,61 @@ struct QueryNode final : Node
 /// Null counts as 0, and a division by zero makes the result null.
 struct ArithmeticNode final : Node
 {
-    WYNData evaluate(const Context& context) const override
+    WYNData evaluate(const Context& context) const override { return WYNData(calculate(context)); }
+    double asFloat(const Context& context) const override { return zeroIfNull(calculate(context)); }
+    double calculate(const Context& context) const
     {
-        double result = first->evaluate(context).asFloat();
+        double result = first->asFloat(context);
         for (const auto& [sign, operand] : rest) {
-            const double value = operand->evaluate(context).asFloat();
+            const double value = operand->asFloat(context);
             if (sign == '/' && value == 0)
-                return {};
+                return nullNumber;
             result = sign == '+'   ? result + value
                      : sign == '-' ? result - value
                      : sign == '*' ? result * value
                                    : result / value;
         }
-        return WYNData(result);
+        return result;
     }
 
     NodePtr first;
     std::vector<std::pair<char, NodePtr>> rest;
 };
 
-struct ComparisonNode final : Node
+struct ComparisonNode final : ConditionNode
 {
     using Test = bool (*)(const WYNData&, const WYNData&);
 
-    ComparisonNode(NodePtr a, Test how, NodePtr b) : left(std::move(a)), test(how), right(std::move(b)) {}
-    WYNData evaluate(const Context& context) const override
+    ComparisonNode(NodePtr a, Test how, NodePtr b) : left(std::move(a)), test(how), right(std::move(b))
     {
-        return WYNData(test(left->evaluate(context), right->evaluate(context)));
+        const auto* field = dynamic_cast<const FieldNode*>(left.get());
+        const auto* constant = dynamic_cast<const ConstantNode*>(right.get());
+        if (test == equal && field && !field->isText && constant && constant->value.type() == WYNData::Type::Number)
+            soughtNumber = constant->value.asFloat();
+    }
+    bool asBoolean(const Context& context) const override
+    {
+        if (soughtNumber != 0)
+            return left->asFloat(context) == soughtNumber;
+        return test(left->evaluate(context), right->evaluate(context));
     }
 
     NodePtr left;
     Test test;
     NodePtr right;
+    double soughtNumber = 0; ///< of a term such as `Kind = 3`; never 0, which would have to be told from null
     bool leftReadsRow = true;
     bool rightReadsRow = true;
 };
 
-struct InNode final : Node
+struct InNode final : ConditionNode
 {
     InNode(NodePtr value, Arguments list) : sought(std::move(value)), choices(std::move(list)) {}
-    WYNData evaluate(const Context& context) const override
+    bool asBoolean(const Context& context) const override
     {
         const WYNData value = sought->evaluate(context);
-        return WYNData(std::any_of(choices.begin(), choices.end(),
-                                   [&](const NodePtr& choice) { return equal(value, choice->evaluate(context)); }));
+        return std::any_of(choices.begin(), choices.end(),
+                           [&](const NodePtr& choice) { return equal(value, choice->evaluate(context)); });
     }
 
     NodePtr sought;
@@ -127,26 +160,26 @@ struct InNode final : Node
 };
 
 /// A run of "and" or of "or"; it stops at the first term that decides it.
-struct LogicalNode final : Node
+struct LogicalNode final : ConditionNode
 {
     LogicalNode(bool conjunction, Arguments list) : isAnd(conjunction), terms(std::move(list)) {}
-    WYNData evaluate(const Context& context) const override
+    bool asBoolean(const Context& context) const override
     {
         for (const NodePtr& term : terms) {
-            if (term->evaluate(context).asBoolean() != isAnd)
-                return WYNData(!isAnd);
+            if (term->asBoolean(context) != isAnd)
+                return !isAnd;
         }
-        return WYNData(isAnd);
+        return isAnd;
     }
 
     bool isAnd;
     Arguments terms;
 };
 
-struct NotNode final : Node
+struct NotNode final : ConditionNode
 {
     explicit NotNode(NodePtr term) : operand(std::move(term)) {}
-    WYNData evaluate(const Context& context) const override { return WYNData(!operand->evaluate(context).asBoolean()); }
+    bool asBoolean(const Context& context) const override { return !operand->asBoolean(context); }
 
     NodePtr operand;
 };

@@ -28,19 +28,21 @@ const std::array<std::pair<const char*, ComparisonNode::Test>, 6> comparisons{{
     {">", [](const WYNData& a, const WYNData& b) { return compare(a, b) > 0; }},
 }};
 
-void collectProbes(const Node& node, std::vector<Filter::Probe>& probes)
+void collectTerms(const Node& node, Filter& filter)
 {
     if (const auto* logical = dynamic_cast<const LogicalNode*>(&node); logical && logical->isAnd) {
         for (const NodePtr& term : logical->terms)
-            collectProbes(*term, probes);
+            collectTerms(*term, filter);
+        return;
     }
+    filter.terms.push_back(&node);
     const auto* comparison = dynamic_cast<const ComparisonNode*>(&node);
     if (!comparison || comparison->test != equal || comparison->leftReadsRow == comparison->rightReadsRow)
         return;
     const Node* tested = (comparison->leftReadsRow ? comparison->left : comparison->right).get();
     const Node* value = (comparison->leftReadsRow ? comparison->right : comparison->left).get();
     if (const auto* field = dynamic_cast<const FieldNode*>(tested); field && field->path.links.empty())
-        probes.push_back({field->field, value});
+        filter.probes.push_back({field->field, value, &node});
 }
 
 class Parser
@@ -218,7 +220,7 @@ private:
             watchRows(*shape);
             field = watchField(*shape, m_scanner.expectName());
         }
-        return std::make_unique<FieldNode>(std::move(path), field);
+        return std::make_unique<FieldNode>(std::move(path), field, shape->schema[field]);
     }
 
     NodePtr tableQuery(const QString& name)
@@ -267,7 +269,7 @@ private:
         const QScopedValueRollback tested(m_shape, &shape);
         const QScopedValueRollback outerReads(m_rowReads);
         Filter result{.condition = expression()};
-        collectProbes(*result.condition, result.probes);
+        collectTerms(*result.condition, result);
         return result;
     }
 

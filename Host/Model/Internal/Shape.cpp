@@ -61,7 +61,7 @@ void resolveLinks(Shape& shape)
     shape.ownedDetails.clear();
     for (Column& column : shape.columns) {
         column.formula.reset();
-        if (column.schema->kind != FieldKind::Link)
+        if (!column.isLink)
             continue;
         const QString& databaseName = column.schema->masterDatabaseName;
         const Database* database = databaseName.isEmpty() ? shape.database : shape.model->findDatabase(databaseName);
@@ -141,7 +141,10 @@ Shape::Shape(ORBTableSchema tableSchema, Database* home, Shape* ownerShape, int 
             column.memo = memoCount++;
             column.watched = true;
         }
-        column.isTreeLink = field.kind == FieldKind::Link && sameText(field.masterTableName, schema.fullName()) &&
+        column.isLink = field.kind == FieldKind::Link;
+        if (column.isLink && column.storage == Storage::Number)
+            links.push_back(position);
+        column.isTreeLink = column.isLink && sameText(field.masterTableName, schema.fullName()) &&
                             (field.masterDatabaseName.isEmpty() || sameText(field.masterDatabaseName, home->name));
         if (column.isTreeLink)
             treeLinks.push_back(position);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AscendingColumns.h"
 #include "ORBModel.h"
-#include "RowSequence.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <span>
 
 /// What stands behind the handles. Only Host/Model includes this.
 ///
@@ -41,6 +40,7 @@ struct Column
     Storage storage = Storage::None;
     int slot = -1; ///< in the row's array of that storage
     int memo = -1; ///< in the row's remembered values, for expressions and formulas
+    bool isLink = false;
     bool isTreeLink = false;
     bool watched = false; ///< a formula reads it, so a write outdates the remembered values
     std::shared_ptr<Shape> nested;
@@ -81,6 +81,7 @@ struct Shape
     Table* table = nullptr; ///< of a shape that is not nested
 
     std::vector<Column> columns;
+    std::vector<int> links;
     std::vector<int> treeLinks;
     std::vector<double> defaultNumbers;
     std::vector<QString> defaultTexts;
@@ -149,9 +150,8 @@ public:
 
     void add(Row& row);
     void remove(Row& row);
-    /// Good until the table changes.
-    std::span<Row* const> find(const WYNData& value) const;
-    std::span<Row* const> find(double number) const;
+    RowRun find(const QString& text) const;
+    RowRun find(double number) const;
 
 private:
     using Bucket = QVarLengthArray<Row*, 1>;
@@ -172,7 +172,9 @@ public:
     explicit Table(std::shared_ptr<Shape> tableShape, Row* ownerRow = nullptr);
 
     const RowSequence& rows() const { return m_rows; }
-    Index& index(int field);
+    /// The rows whose field equals a value that `Index::serves`, found without a scan.
+    RowRun rowsHolding(int field, const WYNData& value);
+    RowRun rowsHolding(int field, double number);
     Row* findById(int id);
 
     Ref<Row> newRow() { return Row::create(this, shape->takeId()); }
@@ -195,6 +197,7 @@ public:
     Row* owner;
 
 private:
+    Index& index(int field);
     void checkNewId(int id);
     int levelUnder(int id, int link, double parent);
     int levelsBelow(int id, int link);
@@ -205,6 +208,7 @@ private:
     void changedRows();
 
     RowSequence m_rows;
+    AscendingColumns m_ascending;
     std::vector<std::unique_ptr<Index>> m_indexes; ///< by field; empty until one is needed
     qint64 m_highestId = std::numeric_limits<qint64>::min();
     bool m_retired = false;
@@ -283,7 +287,7 @@ inline bool Table::isUnobserved(const Row& row, int field) const
     if (!row.attached)
         return !row.everAttached && !row.nested && !row.memos;
     const Column& column = shape->columns[field];
-    return !column.watched && !column.isTreeLink && !shape->model->journal.isRecording() &&
+    return !column.watched && !column.isLink && !shape->model->journal.isRecording() &&
            (m_indexes.empty() || !m_indexes[field]) && column.memo < 0;
 }
 

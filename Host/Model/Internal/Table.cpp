@@ -65,7 +65,10 @@ Table& Row::nestedTable(int field)
     return *nested[column.slot];
 }
 
-Table::Table(std::shared_ptr<Shape> tableShape, Row* ownerRow) : shape(std::move(tableShape)), owner(ownerRow) {}
+Table::Table(std::shared_ptr<Shape> tableShape, Row* ownerRow) : shape(std::move(tableShape)), owner(ownerRow)
+{
+    m_ascending.reset(*shape);
+}
 
 void Table::retire()
 {
@@ -91,16 +94,28 @@ Index& Table::index(int field)
     return *m_indexes[field];
 }
 
+RowRun Table::rowsHolding(int field, const WYNData& value)
+{
+    return shape->columns[field].storage == Storage::Text ? index(field).find(value.asString())
+                                                          : rowsHolding(field, value.asFloat());
+}
+
+RowRun Table::rowsHolding(int field, double number)
+{
+    const std::optional<RowRun> run = m_ascending.find(m_rows, field, number);
+    return run ? *run : index(field).find(number);
+}
+
 Row* Table::findById(int id)
 {
     if (m_rows.size() == 0 || id > m_highestId)
         return nullptr;
-    // A table whose ids run without a gap never needs its index.
+    // A table whose ids run without a gap needs no search.
     const qint64 guess = qint64(id) - m_rows[0]->id;
     if (guess >= 0 && guess < m_rows.size() && m_rows[static_cast<int>(guess)]->id == id)
         return m_rows[static_cast<int>(guess)];
-    const auto found = index(shape->keyField).find(id);
-    return found.empty() ? nullptr : found.front();
+    const RowRun found = rowsHolding(shape->keyField, id);
+    return found.size() > 0 ? found[0] : nullptr;
 }
 
 void Table::checkNewId(int id)
@@ -131,8 +146,9 @@ int Table::levelUnder(int id, int link, double parent)
 int Table::levelsBelow(int id, int link)
 {
     int levels = 0;
-    for (const Row* child : index(link).find(id))
-        levels = std::max(levels, 1 + levelsBelow(child->id, link));
+    const RowRun children = rowsHolding(link, id);
+    for (int at = 0; at < children.size(); ++at)
+        levels = std::max(levels, 1 + levelsBelow(children[at]->id, link));
     return levels;
 }
 
@@ -162,6 +178,7 @@ void Table::changedRows()
 void Table::place(int position, Row& row)
 {
     m_rows.insert(position, &row);
+    m_ascending.check(m_rows, position);
     row.everAttached = true;
     m_highestId = std::max<qint64>(m_highestId, row.id);
     shape->noteId(row.id);
@@ -212,8 +229,11 @@ void Table::setRows(const std::vector<Ref<Row>>& rows)
     }
     m_indexes.clear();
     m_rows.clear();
-    for (const Ref<Row>& row : rows)
+    m_ascending.reset(*shape);
+    for (const Ref<Row>& row : rows) {
         m_rows.insert(m_rows.size(), row.get());
+        m_ascending.check(m_rows, m_rows.size() - 1);
+    }
     changedRows();
 }
 
@@ -232,6 +252,8 @@ void Table::change(Row& row, int field, Value& cell, Value value)
     cell = std::move(value);
     if (index)
         index->add(row);
+    if (row.attached && m_ascending.contains(field))
+        m_ascending.check(m_rows, m_rows.positionOf(row));
 
     if (!row.attached) {
         row.memos.reset();

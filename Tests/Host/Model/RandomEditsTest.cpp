@@ -306,3 +306,26 @@ TEST(RandomEdits, CrowdedInsertsKeepPositionsAndIndexOrder)
     EXPECT_EQ(SmallUnit::idsOf(unit.resources), ids);
     EXPECT_EQ(SmallUnit::idsOf(index.records(1)), ids);
 }
+
+TEST(RandomEdits, LinksThatAscendAreFoundAsAScanFindsThem)
+{
+    const SmallUnit unit;
+    const ORBTable lines = tableOf(unit.model, Line);
+    std::mt19937 random(1);
+    constexpr int count = 3000;
+    for (int position = 0, norm = 0; position < count; ++position) {
+        const ORBRecord line = lines.newRecord();
+        norm += random() % 20 == 0 ? 2 : 0;
+        line.setValue("NormID", toVariant(position < 10 ? Cell() : norm));
+        lines.append(line);
+    }
+    // Each search follows a deletion in the middle of its rows; the many far ones bring in the index half way.
+    for (int round = 0; round < 400; ++round) {
+        const ORBRecord deleted = lines[static_cast<int>(random() % lines.recordCount())];
+        deleted.Delete();
+        ASSERT_FALSE(lines.findByID(deleted.id()));
+        const int sought = deleted.asInteger("NormID") + (round % 5 == 0 ? 1 : 0);
+        ASSERT_EQ(SmallUnit::idsOf(lines.indexFiles().find("NormID").records(sought)),
+                  SmallUnit::idsOf(lines.createRecordList(QStringLiteral("NormID in [%1]").arg(sought))));
+    }
+}
