@@ -1,5 +1,5 @@
 #include "Command.h"
-#include "Sample.h"
+#include "Outdated.h"
 
 namespace {
 
@@ -7,10 +7,11 @@ struct Sample
 {
     QString output;
     SampleOptions options;
+    bool outdated = false;
 
     void declare(CLI::App& app)
     {
-        addFile(app, "OUT", output, "The priced file to write (.vel5)");
+        addFile(app, "OUT", output, "The priced file to write (.vel5), or the outdated audit (.kav5, .kav4)");
         app.add_option("--units", options.units, "Units of the project")
             ->check(CLI::Range(1, 1000))
             ->capture_default_str();
@@ -20,11 +21,14 @@ struct Sample
         app.add_option("--seed", options.seed, "The same seed gives the same project")->capture_default_str();
         app.add_flag("--revised", options.revised, "The project after an auditor's changes");
         app.add_flag("--single-unit", options.singleUnit, "One unit in place of a project");
+        app.add_flag("--outdated", outdated, "Its audit, of an older version and on older templates");
     }
 
     void run(const Invocation& call) const
     {
-        checkOutput(output, FileKind::Priced);
+        checkOutput(output, outdated ? FileKind::Audit : FileKind::Priced);
+        if (outdated)
+            return writeOutdatedSample(call.setup, output, options);
         writeSample(output, options, call.setup.password);
     }
 };

@@ -7,6 +7,7 @@
 #include "IKAVProjectReaders.h"
 #include "IMIRServicePluginFacade.h"
 #include "Matching/KAVMeasureLockUtils.h"
+#include "VELUpdateService.h"
 
 /// The titles and steps of a read's main progress.
 namespace ReadProgress {
@@ -81,6 +82,22 @@ protected:
         m_transData = static_cast<KAVTransData>(processType);
     }
 
+    /// Lets `run` drive the manager's service over `model` and the function data, which the new ones then replace.
+    /// Answers as `run` does.
+    bool upgrade(VELUpdateServiceMgr& manager, ORBModel& model, bool (*run)(IVELUpdateService&))
+    {
+        const std::unique_ptr<IVELUpdateService> service(manager.getUpdateService());
+        service->setOldProjModel(model);
+        service->setOldFuncDataModel(this->m_newFuncDataModel);
+        service->setPopupProgressForm(m_progressForm);
+        service->setUpdateErrMsgs(&m_openMessages);
+        const bool changed = run(*service);
+        model = service->getNewProjModel();
+        this->m_newFuncDataModel = service->getNewFuncDataModel();
+        return changed;
+    }
+
+    PluginFacadeList m_auditPlugins; ///< those that take part in the upgrade of the audit
     QString m_projectName;
     QString m_readerText;
     KAVTransData m_transData = KAVTransData::Standard;

@@ -6,6 +6,7 @@
 #include "KAVBidSyncUtils.h"
 #include "KAVYSBidDataProvider.h"
 #include "MIRFiles.h"
+#include "Upgrade/KAVUpdateServiceMgr.h"
 #include "VELORBUtils.h"
 
 namespace {
@@ -70,8 +71,52 @@ void KAVYSBidProjectReader::finishOpening(const QString& file, IVELBidDataProvid
     if (!update)
         return;
     report(ReadProgress::updatingSubmitted);
+    updateEditorFile(provider);
     report(ReadProgress::updatingAudit);
     takeProcessType(file);
+    updateProject(provider);
+}
+
+bool KAVYSBidProjectReader::isOutOfDate(const IVELDataProvider& provider) const
+{
+    return checkProjectNeedUpdate(getProgramVersion(), VELFileUtils::getProjVersionInfo(provider.getWorkPath()));
+}
+
+void KAVYSBidProjectReader::updateEditorFile(const IVELBidDataProvider& provider)
+{
+    const QString folder = getEditorFolder(provider.getORBFilesPath());
+    if (!directoryExists(folder))
+        return;
+    VELBidDataProvider copy(CfgUtils::checkCanOpen);
+    copy.setWorkPath(folder, true);
+    copy.setOwnWorkPath(false);
+    const ORBModel bid = isOutOfDate(copy) ? copy.getReadOnlyBidModel() : ORBModel();
+    if (!bid)
+        return;
+
+    const std::unique_ptr<VELUpdateServiceMgr> manager(creatUpdateServiceMgr(m_context, &m_pluginFacades, &copy));
+    const std::unique_ptr<IVELUpdateService> service(manager->getUpdateService());
+    service->loadPlugins();
+    if (const ORBField type = VELShareORBUtils::findPropTableField(bid, dbnBusinessDB, ptnBidOption, pfnBidType))
+        service->setBidType(type.asInteger());
+    service->setPopupProgressForm(m_progressForm);
+    service->updateBid();
+    VELORBUtils::saveModelToFile(service->getNewProjModel(), copy.getBidFile());
+}
+
+void KAVYSBidProjectReader::updateProject(IVELBidDataProvider& provider)
+{
+    if (!isOutOfDate(provider))
+        return;
+    m_auditPlugins.clear();
+    for (IMIRServicePluginFacade* plugin : std::as_const(m_pluginFacades)) {
+        if (dynamic_cast<IKAVServicePluginFacade*>(plugin))
+            m_auditPlugins.append(plugin);
+    }
+    KAVUpdateServiceMgr manager(m_context, &m_auditPlugins, &provider, KAVProductType::Budget, m_fileName, m_oldModel,
+                                m_transData);
+    manager.setOldBidDataProvider(m_backupProvider.get());
+    upgrade(manager, m_bidModel, [](IVELUpdateService& service) { return service.updateBid(); });
 }
 
 void KAVYSBidProjectReader::loadMissingModels(const IVELBidDataProvider& provider)

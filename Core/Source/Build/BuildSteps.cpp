@@ -11,12 +11,6 @@ namespace {
 const QString previewRefusal =
     QStringLiteral("当前工程为19清单体验版工程，暂不支持在结算审核模块中编辑，敬请期待正式版！");
 
-QString unitTemplateHash(const ORBModel& unit, IVELContextService* context, KAVProductType type, const QString& key)
-{
-    return KAVUtils::requireConfig(KAVUtils::getJobClassificationConfig(unit, context, type))
-        .getSpecialFile(key, false);
-}
-
 } // namespace
 
 void refusePreviewStandard(const ORBModel& model)
@@ -30,6 +24,12 @@ ORBModel loadTemplateFile(const QString& file, bool loadFlag)
     if (!fileExists(file))
         throw VELException(QStringLiteral("Can not find the audit template file \"%1\"").arg(file));
     return VELShareORBUtils::loadORBModel(file, loadFlag, false, false);
+}
+
+QString unitTemplateHash(const ORBModel& unit, IVELContextService* context, KAVProductType type, const QString& key)
+{
+    return KAVUtils::requireConfig(KAVUtils::getJobClassificationConfig(unit, context, type))
+        .getSpecialFile(key, false);
 }
 
 void storeBidTemplateHash(IVELBidDataProvider& provider, const ORBModel& bid, IVELContextService* context,
@@ -84,4 +84,23 @@ void clearUnitFloorAreas(const ORBModel& bid)
         if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit)
             node.setIsNull(pfn_SS__FloorArea);
     }
+}
+
+void priceAhead(const ORBModel& unit)
+{
+    if (const ORBTable costs = unit ? findBusinessTable(unit, ptnCostIndex) : ORBTable()) {
+        for (const ORBRecord& cost : costs)
+            cost.isInvalid(pfnValue);
+    }
+}
+
+QStringList sharedNestedFields(const ORBTableSchema& target, const ORBTableSchema& source)
+{
+    QStringList names;
+    for (const ORBFieldSchema& field : target) {
+        const ORBFieldSchema* original = field.nestedTableSchema ? source.findFieldSchema(field.name) : nullptr;
+        if (original && original->nestedTableSchema)
+            names.append(field.name);
+    }
+    return names;
 }

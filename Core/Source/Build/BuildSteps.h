@@ -13,6 +13,9 @@ void refusePreviewStandard(const ORBModel& model);
 /// Loads the template that the configuration names; throws VELException when `file` is no file.
 ORBModel loadTemplateFile(const QString& file, bool loadFlag);
 
+/// The hash that the configuration holds under `key` for the unit's classification; throws VELException without one.
+QString unitTemplateHash(const ORBModel& unit, IVELContextService* context, KAVProductType type, const QString& key);
+
 /// Record which audit template a project, a node's unit or a single unit is on. They throw VELException when the
 /// context has no classification for the model.
 void storeBidTemplateHash(IVELBidDataProvider& provider, const ORBModel& bid, IVELContextService* context,
@@ -31,3 +34,10 @@ void resetReportFolders(const ORBModel& funcData);
 void setPropertyIfPresent(const ORBModel& model, const QString& table, const QString& field, const QVariant& value);
 /// A unit has no submitted floor area of its own.
 void clearUnitFloorAreas(const ORBModel& bid);
+
+/// A model remembers the values of its formulas. Asking for the unit's costs here spares the merge, which all units
+/// have to queue for, the pricing of the whole unit.
+void priceAhead(const ORBModel& unit);
+
+/// The fields that hold a nested table in both schemas.
+QStringList sharedNestedFields(const ORBTableSchema& target, const ORBTableSchema& source);

@@ -1,5 +1,6 @@
 #include "KAVAuditModelBuilderEX.h"
 
+#include "BuildSteps.h"
 #include "KAVAuditingDBHTUtils.h"
 #include "KAVNewItemSyncronizer.h"
 #include "KAVResourceUtils.h"
@@ -73,17 +74,6 @@ ORBCopyPlan storedResourceValues(const ORBTableSchema& twin, const ORBTableSchem
     ORBCopyPlan plan = twinAndContractValues(twin, resource);
     std::erase_if(plan, [&](const ORBCopyStep& step) { return resource[step.source].kind == FieldKind::Calculated; });
     return plan;
-}
-
-QStringList sharedNestedFields(const ORBTableSchema& target, const ORBTableSchema& source)
-{
-    QStringList names;
-    for (const ORBFieldSchema& field : target) {
-        const ORBFieldSchema* original = field.nestedTableSchema ? source.findFieldSchema(field.name) : nullptr;
-        if (original && original->nestedTableSchema)
-            names.append(field.name);
-    }
-    return names;
 }
 
 void fillMeasure(const ORBRecord& measure, const ORBRecord& source)

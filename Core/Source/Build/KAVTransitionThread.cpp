@@ -1,5 +1,6 @@
 #include "KAVTransitionThread.h"
 
+#include "BuildSteps.h"
 #include "Exceptions.h"
 #include "KAVBidModelBuilder.h"
 #include "KAVJobModelBuilder.h"
@@ -13,16 +14,6 @@
 namespace {
 
 const QString unitFailedText = QStringLiteral("工程BidNodeID=%1,转换失败:%2");
-
-/// A model remembers the values of its formulas. Asking for the unit's costs here spares the merge, which all units
-/// have to queue for, the pricing of the whole unit.
-void priceAhead(const ORBModel& unit)
-{
-    if (const ORBTable costs = unit ? findBusinessTable(unit, ptnCostIndex) : ORBTable()) {
-        for (const ORBRecord& cost : costs)
-            cost.isInvalid(pfnValue);
-    }
-}
 
 } // namespace
 

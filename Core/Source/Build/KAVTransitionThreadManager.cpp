@@ -5,8 +5,6 @@
 
 #include <QEventLoop>
 
-#include <algorithm>
-
 namespace {
 
 const QString processingUnitsText = QStringLiteral("正在处理单位工程...");
@@ -98,21 +96,7 @@ void KAVTransitionThreadManager::scheduleThreads()
     updateMainProgress();
     // A worker that has failed meanwhile has yet to be counted, and ends the wait then.
     if (!hasFailed())
-        startThreads();
-}
-
-void KAVTransitionThreadManager::startThreads()
-{
-    const auto running = std::ranges::count_if(m_threads, [](const auto& thread) { return thread->isRunning(); });
-    const int count =
-        countWorkersToStart(total() - m_started, static_cast<int>(running), {getMemoryFactor(), getMaxMemoryPercent()},
-                            [this](int place) { return m_threads[m_started + place]->getFileSize(); });
-    for (const int end = m_started + count; m_started < end;) {
-        KAVTransitionThread& thread = *m_threads[m_started++];
-        thread.start(QThread::InheritPriority);
-        if (!thread.isRunning() && !thread.isFinished())
-            throw MIRException(QStringLiteral("Can not start a worker thread"), buildFailedCode);
-    }
+        startWorkers(m_threads, m_started, {getMemoryFactor(), getMaxMemoryPercent()});
 }
 
 void KAVTransitionThreadManager::endWait()

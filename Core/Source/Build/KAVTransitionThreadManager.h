@@ -52,7 +52,6 @@ private Q_SLOTS:
 
 private:
     void scheduleThreads();
-    void startThreads();
     void endWait();
     void forwardToForm(std::function<void()> call);
     bool hasFailed() const { return m_exception || !m_errorText.get().isEmpty(); }

@@ -17,7 +17,7 @@ void copyUnitTable(const ORBTable& source, const ORBTable& target)
     const bool isMeasureTwins =
         target.isSelfName(ptnCSXMMeasureItem) && sameText(target.database().name(), pdnAuditingDB);
     const ORBFieldSchema* ratio = isMeasureTwins ? source.tableSchema().findFieldSchema(pfnCostRatio) : nullptr;
-    if (ratio && ratio->dataType == DataType::LongText)
+    if (ratio && ratio->isText())
         appendRowsWithNumericCostRatio(target, source);
     else
         VELDataCopyExecutor::copyTable(source, target);

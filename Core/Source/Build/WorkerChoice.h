@@ -2,8 +2,11 @@
 
 // Which workers may start: the one rule of a build, a contrast and an upgrade.
 
-#include <QtGlobal>
+#include "Exceptions.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <functional>
 
 struct WorkerLimits
@@ -21,3 +24,19 @@ bool canStartWithMemory(qint64 need, int maxMemoryPercent);
 /// far as memory allows, and never none while nothing runs. `fileSizeOf` takes a place among the waiting, from 0.
 int countWorkersToStart(int waiting, int running, const WorkerLimits& limits,
                         const std::function<qint64(int)>& fileSizeOf);
+
+/// Starts those of `threads` that may start now. They start in list order, and `started` counts them, so none is
+/// started twice. Throws MIRException when the system gives no thread.
+template <class Threads>
+void startWorkers(const Threads& threads, int& started, const WorkerLimits& limits)
+{
+    const auto running = std::ranges::count_if(threads, [](const auto& thread) { return thread->isRunning(); });
+    const int count = countWorkersToStart(static_cast<int>(threads.size()) - started, static_cast<int>(running), limits,
+                                          [&](int place) { return threads[started + place]->getFileSize(); });
+    for (const int end = started + count; started < end;) {
+        QThread& thread = *threads[started++];
+        thread.start(QThread::InheritPriority);
+        if (!thread.isRunning() && !thread.isFinished())
+            throw MIRException(QStringLiteral("Can not start a worker thread"), -1);
+    }
+}

@@ -5,6 +5,9 @@
 #include "FileKinds.h"
 #include "KAVUtils.h"
 #include "KAVYSJobDataProvider.h"
+#include "MIRFiles.h"
+#include "Upgrade/KAVUpdateServiceMgr.h"
+#include "VELDebugLogUtils.h"
 #include "VELORBUtils.h"
 
 #include <QScopedValueRollback>
@@ -15,6 +18,13 @@ namespace {
 
 const QString retiredMacro = QStringLiteral("RCJTCJE");
 const QString storedBaseAmountField = QStringLiteral("_BaseAmount_Value");
+const QString editorUpdateFailedText = QStringLiteral("升级送审编辑数据失败");
+
+bool updateSingleUnit(IVELUpdateService& service)
+{
+    QString text;
+    return service.updateJob(VELUpdateNodeKind::unit, nullptr, text);
+}
 
 } // namespace
 
@@ -88,14 +98,47 @@ void KAVYSJobProjectReader::finishOpening(const QString& file, bool update)
     if (!update)
         return;
     report(ReadProgress::updatingSubmitted);
+    updateEditorFile();
     report(ReadProgress::updatingAudit);
     takeProcessType(file);
+    updateProject();
 }
 
 void KAVYSJobProjectReader::finishOpeningOlder(const QString& file)
 {
     report(ReadProgress::copyingSides);
     takeProcessType(file);
+    updateProject();
+}
+
+void KAVYSJobProjectReader::updateEditorFile()
+{
+    const QString folder = getEditorFolder(m_dataProvider->getORBFilesPath());
+    if (!directoryExists(folder))
+        return;
+    VELJobDataProvider copy(folder, true, singleUnitID);
+    copy.setOwnWorkPath(false);
+    if (!checkProjectNeedUpdate(VELInstallPathUtils::getRegionVerInfo(m_context->getRegionName()),
+                                VELFileUtils::getProjVersionInfo(copy.getWorkPath())))
+        return;
+    try {
+        const std::unique_ptr<VELUpdateServiceMgr> manager(creatUpdateServiceMgr(m_context, &m_pluginFacades, &copy));
+        const std::unique_ptr<IVELUpdateService> service(manager->getUpdateService());
+        service->setPopupProgressForm(m_progressForm);
+        if (updateSingleUnit(*service))
+            saveModelToFile(service->getNewProjModel(), copy.getJobORBFile());
+    } catch (...) {
+        VELDebugLogUtils::getInstance()->log(currentExceptionMessage());
+        throw MIRException(editorUpdateFailedText, -1);
+    }
+}
+
+void KAVYSJobProjectReader::updateProject()
+{
+    KAVUpdateServiceMgr manager(m_context, &m_auditPlugins, m_dataProvider, productType, m_fileName, m_oldModel,
+                                m_transData);
+    if (upgrade(manager, m_jobModel, updateSingleUnit))
+        m_dataProvider->setDataChanged(true);
 }
 
 void KAVYSJobProjectReader::dealOldModel(const ORBModel& model)
@@ -104,7 +147,7 @@ void KAVYSJobProjectReader::dealOldModel(const ORBModel& model)
     if (!summary)
         return;
     for (const ORBRecord& row : summary) {
-        if (row.asString(pfnBaseAmount).contains(retiredMacro))
+        if (row.expression(pfnBaseAmount).contains(retiredMacro))
             row.setAsString(pfnBaseAmount, row.asString(storedBaseAmountField));
     }
 }

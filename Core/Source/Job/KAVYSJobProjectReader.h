@@ -29,6 +29,9 @@ private:
     void saveUnitFiles(IVELJobDataProvider& provider) const;
     void finishOpening(const QString& file, bool update);
     void finishOpeningOlder(const QString& file);
+    /// Has the host upgrade the submitted-side copy.
+    void updateEditorFile();
+    void updateProject();
 
     static constexpr KAVProductType productType = KAVProductType::Budget;
 

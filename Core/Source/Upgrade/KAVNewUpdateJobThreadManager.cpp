@@ -1,0 +1,122 @@
+#include "KAVNewUpdateJobThreadManager.h"
+
+#include "Exceptions.h"
+#include "KAVNewBidUpdateService.h"
+#include "VELDebugLogUtils.h"
+#include "Vocabulary.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+
+namespace {
+
+const QString updateFailedText = QStringLiteral("升级失败请重试");
+
+} // namespace
+
+KAVNewUpdateJobThread::KAVNewUpdateJobThread(KAVNewBidUpdateService* service, ORBRecord node, bool* changed,
+                                             QMutex* mutex)
+    : m_service(service), m_node(std::move(node)), m_changed(changed), m_mutex(mutex)
+{}
+
+void KAVNewUpdateJobThread::waitForEnd()
+{
+    wait();
+    const std::lock_guard ended(m_working);
+}
+
+qint64 KAVNewUpdateJobThread::getFileSize() const
+{
+    const IVELJobFileInfo* entry = m_service->provider().findJobFileInfo(m_node.id());
+    return entry ? QFileInfo(entry->getFilePath()).size() : 0;
+}
+
+void KAVNewUpdateJobThread::run()
+{
+    const std::lock_guard working(m_working);
+    try {
+        m_service->updateNodeDataInThread(m_node, m_mutex, *m_changed, nullptr);
+    } catch (...) {
+        VELDebugLogUtils::getInstance()->log(
+            QStringLiteral("node %1: %2").arg(m_node.id()).arg(currentExceptionMessage()));
+        Q_EMIT updateFialed(updateFailedText);
+    }
+}
+
+KAVNewUpdateJobThreadManager::KAVNewUpdateJobThreadManager(KAVNewBidUpdateService* service, ORBModel projectModel,
+                                                           IVELProgressForm* progressForm)
+    : m_service(service), m_projectModel(std::move(projectModel)), m_progressForm(progressForm),
+      m_turns([this](std::exception_ptr failure) {
+          m_exception = std::move(failure);
+          endWait();
+      })
+{}
+
+void KAVNewUpdateJobThreadManager::createThreads(NodeType type)
+{
+    m_mode = type;
+    const QString filter = QStringLiteral("NodeType=%1").arg(static_cast<int>(type));
+    for (const ORBRecord& node : businessTable(m_projectModel, ptnBidNode).createRecordList(filter)) {
+        auto thread = std::make_unique<KAVNewUpdateJobThread>(m_service, node, &m_changed, &m_mutex);
+        connect(thread.get(), &QThread::finished, this, &KAVNewUpdateJobThreadManager::threadEnd);
+        connect(thread.get(), &KAVNewUpdateJobThread::updateFialed, this, &KAVNewUpdateJobThreadManager::threadFailed);
+        m_threads.push_back(std::move(thread));
+    }
+}
+
+void KAVNewUpdateJobThreadManager::execThreads()
+{
+    m_turns.run([this] { scheduleThreads(); });
+    if (m_waiting) {
+        QEventLoop loop;
+        connect(this, &KAVNewUpdateJobThreadManager::threadExecEnd, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // An application that quits ends every event loop, this one too.
+    const bool interrupted = std::exchange(m_waiting, false);
+    for (const auto& thread : m_threads)
+        thread->waitForEnd();
+    if (m_progressForm)
+        m_progressForm->EndProgressForm();
+
+    if (m_exception)
+        std::rethrow_exception(m_exception);
+    if (interrupted || !m_errorText.isEmpty())
+        throw VELException(interrupted ? updateFailedText : m_errorText);
+}
+
+void KAVNewUpdateJobThreadManager::threadEnd()
+{
+    m_turns.run([this] {
+        ++m_finished;
+        if (m_waiting)
+            scheduleThreads();
+    });
+}
+
+void KAVNewUpdateJobThreadManager::scheduleThreads()
+{
+    if (m_finished == (m_errorText.isEmpty() ? total() : m_started))
+        return endWait();
+    if (m_errorText.isEmpty())
+        reportProgress();
+    // The form may have delivered a failure meanwhile. Its worker has yet to be counted, and ends the wait then.
+    if (m_errorText.isEmpty())
+        startWorkers(m_threads, m_started, {getMemoryFactor(), getMaxMemoryPercent()});
+}
+
+void KAVNewUpdateJobThreadManager::reportProgress() const
+{
+    if (!m_progressForm)
+        return;
+    if (m_mode == NodeType::Building)
+        m_progressForm->UpdateProgressForm(c_sUpdateAllBuildingEditorDataMasg, 20 + m_finished * 20 / total());
+    else
+        m_progressForm->UpdateProgressForm(c_sUpdatingAllJobDataMsg, 40 + m_finished * 60 / total());
+}
+
+void KAVNewUpdateJobThreadManager::endWait()
+{
+    m_waiting = false;
+    Q_EMIT threadExecEnd();
+}
