@@ -4,15 +4,23 @@
 #include "MIRFiles.h"
 #include "Vocabulary.h"
 
+namespace {
+
+/// It tells which version the copy is of: without it, the copy would count as out of date.
+void copyOverview(const IVELDataProvider& provider, const QString& editorFolder)
+{
+    const QString overview = editorFolder + c_sOverViewFileName;
+    if (!fileExists(overview) && fileExists(provider.getOverviewFile()))
+        copyFile(provider.getOverviewFile(), overview);
+}
+
+} // namespace
+
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)
 {
     const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, false, true, true);
-
-    const QString overview = editorFolder + c_sOverViewFileName;
-    if (!fileExists(overview) && fileExists(provider.getOverviewFile()))
-        copyFile(provider.getOverviewFile(), overview);
-
+    copyOverview(provider, editorFolder);
     if (type == KAVProductType::Settlement)
         KAVBasisfileUtils::copyEditorBasis(provider.getWorkPath(), editorFolder);
 }
@@ -21,6 +29,7 @@ void copyUnitToSubmittedSide(const IVELDataProvider& provider)
 {
     const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, true, true, true);
+    copyOverview(provider, editorFolder);
     if (const QString takeOffs = provider.getWorkPath() + c_sZOTQtys; directoryExists(takeOffs))
         VELFileUtils::copyDirectory(takeOffs, editorFolder, false, false, false, true, true);
 }

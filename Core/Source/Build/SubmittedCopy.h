@@ -8,7 +8,7 @@
 
 /// Copies the files folder, the overview unless one is there already, and a settlement's basis files.
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type);
-/// Copies the files folder and, when there is one, the folder of quantity take-offs.
+/// Copies the files folder, the overview and, when there is one, the folder of quantity take-offs.
 void copyUnitToSubmittedSide(const IVELDataProvider& provider);
 
 /// Where the copy keeps the file of a node, by the node's id in the submitted project. It need not exist.
