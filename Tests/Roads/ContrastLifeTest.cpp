@@ -1,0 +1,75 @@
+#include "ContrastRoad.h"
+#include "Editing.h"
+#include "Outdated.h"
+#include "SubmittedSide.h"
+
+namespace {
+
+QStringList submittedSideOfNodes(const SavedProject& project)
+{
+    QStringList lines;
+    for (const ORBRecord& node : project.nodes()) {
+        for (const QString& field : {pfn_SS_BidNodeID, pfn_SS_NodeName, pfn_SS_Amount, pfn_SS_CostList})
+            lines << node.asString(pfnNodeName) + ' ' + field + '=' + node.asString(field);
+    }
+    return lines;
+}
+
+/// An upgrade may pair further rows, but what was kept of the submitted side must all be there.
+void expectSubmittedSideKept(const SavedProject& later, const SavedProject& earlier)
+{
+    EXPECT_EQ(submittedSideOfNodes(later), submittedSideOfNodes(earlier));
+    for (const IVELJobFileInfo* entry : earlier.files().getNodeFileInfos()) {
+        const ORBRecord node = earlier.nodes().findByID(entry->getNodeID());
+        const SubmittedSide was = submittedSideOf(earlier.unit(node));
+        const ORBModel unit = later.unit(node);
+        EXPECT_TRUE(std::ranges::includes(submittedSideOf(unit), was)) << node.asString(pfnNodeName);
+        EXPECT_EQ(totalCost(unit, pfn_SS_Value), node.asFloat(pfn_SS_Amount)) << node.asString(pfnNodeName);
+    }
+}
+
+class ContrastLife : public ContrastRoad
+{};
+
+TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
+{
+    writeSamples(
+        {}, {.adjustProject = [](const ORBModel& bid, const ORBModel&) {
+            businessTable(bid, ptnBidNode).locate(pfnNodeName, "项目级费用").setAsString(pfnNodeName, "renamed");
+        }});
+    ASSERT_TRUE(contrast());
+    const SavedProject contrasted(m_output);
+    const QString editedFile = path("edited.kav5");
+    {
+        const HostSession host(m_setup, readAndWrite(m_output, "reopened.kav5"));
+        EditSession session(host);
+        for (const IVELJobFileInfo* entry : contrasted.files().getNodeFileInfos()) {
+            IVELJobService& service = session.unit(entry->getNodeID());
+            const ORBModel unit = service.getProjModel();
+            for (const QString& name : {ptnFBFXBQItem, ptnCSXMMeasureItem, ptnDayWorkItem}) {
+                if (const ORBTable table = findBusinessTable(unit, name); table && table.recordCount() > 0)
+                    service.execute("delete", [&] { table[0].Delete(); });
+            }
+        }
+        session.save(editedFile);
+    }
+    const SavedProject edited(editedFile);
+    expectSubmittedSideKept(edited, contrasted);
+    EXPECT_LT(edited.node("1号楼土建工程").asFloat(pfnAmount), contrasted.node("1号楼土建工程").asFloat(pfnAmount));
+    EXPECT_EQ(edited.node("1号楼地下室工程(送审)").asFloat(pfnAmount), 0);
+
+    writeOutdated(editedFile, path("outdated.kav5"), [](const ORBModel& model, int) {
+        makeOlder(model, Older::NoNodeAmount | Older::FloatCodes | Older::TenIndexes);
+    });
+    const SavedProject upgraded(readAndWrite(path("outdated.kav5"), "upgraded.kav5"));
+    expectSubmittedSideKept(upgraded, contrasted);
+    expectSubmittedCopy(m_submitted, path("upgraded.kav5"));
+    EXPECT_EQ(optionOf(upgraded.bid()).asEnum<AuditingProjType>(pfnAuditingProjType), AuditingProjType::Contrast);
+    for (const ORBRecord& node : edited.nodes()) {
+        EXPECT_EQ(upgraded.nodes().findByID(node.id()).value(pfnAmount), node.value(pfnAmount));
+        EXPECT_EQ(upgraded.files().getNodeIdentValue(node.id(), c_sINKAVHash),
+                  edited.files().getNodeIdentValue(node.id(), c_sINKAVHash));
+    }
+}
+
+} // namespace
