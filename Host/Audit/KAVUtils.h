@@ -60,6 +60,7 @@ void addSHInfo(const ORBDatabase& database, const QString& program);
 /// Replaces the audit's submitted overhead templates by those of `submitted`. `file` is not read.
 void addSSCostViewInfo(const ORBModel& submitted, const ORBModel& audit, const QString& file);
 /// Replaces the audit's submitted mixes by those of `submitted`, each ingredient with its resource's code and prices.
+/// An audited ingredient with the same id, mix and code gets those in its own `_SS_` fields.
 void addSSMixResLMMDetail(const ORBModel& submitted, const ORBModel& audit);
 /// Nothing to do in this host, where the options of an audit come with its template.
 inline void setOptionTblValue(const ORBModel& /*model*/) {}

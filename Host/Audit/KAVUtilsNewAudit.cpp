@@ -20,6 +20,29 @@ void setText(const ORBModel& model, const QString& tableName, int id, const QStr
         row.setAsString(field, text);
 }
 
+/// The `_SS_` fields of an ingredient that stand for its resource's code and prices.
+ORBCopyPlan submittedResourceValues(const ORBTableSchema& ingredient, const ORBTableSchema& resource)
+{
+    ORBCopyPlan plan;
+    for (int field = 0; field < resource.fieldCount(); ++field) {
+        const int copy = ingredient.indexOf(c_sSSPrefix + resource[field].name);
+        if (copy >= 0 && ingredient.indexOf(resource[field].name) < 0)
+            plan.push_back({copy, field});
+    }
+    return plan;
+}
+
+/// In a contrast the two sides have ids of their own, so an equal id alone proves nothing.
+bool isSameIngredient(const ORBRecord& audited, const ORBRecord& submitted)
+{
+    const auto sameCode = [&](const QString& link) {
+        const ORBRecord one = audited.masterRecord(link);
+        const ORBRecord other = submitted.masterRecord(link);
+        return one && other && one.asString(pfnCode) == other.asString(pfnCode);
+    };
+    return audited && sameCode(pfnMasterResID) && sameCode(pfnResID);
+}
+
 } // namespace
 
 void KAVUtils::setProjTransData(KAVTransData transData, KAVProductType type, const ORBModel& model, const QString& file)
@@ -62,11 +85,15 @@ void KAVUtils::addSSMixResLMMDetail(const ORBModel& submitted, const ORBModel& a
     const ORBTable kept = findBusinessTable(audit, ptn_SS_MixResLMMDetail);
     if (!ingredients || !kept)
         return;
+    const ORBTable audited = businessTable(audit, ptnMixResLMMDetail);
     kept.clear();
     for (const ORBRecord& ingredient : ingredients) {
         const ORBRecord copy = kept.newRecord();
-        if (const ORBRecord resource = ingredient.masterRecord(pfnResID))
+        if (const ORBRecord resource = ingredient.masterRecord(pfnResID)) {
             copy.copyFrom(resource, sameNamedFields);
+            if (const ORBRecord row = audited.findByID(ingredient.id()); isSameIngredient(row, ingredient))
+                row.copyFrom(resource, submittedResourceValues);
+        }
         copy.assign(ingredient);
         kept.append(copy);
     }

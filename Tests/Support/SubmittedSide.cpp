@@ -13,7 +13,8 @@ ORBRecord lenderOf(const ORBRecord& row)
                          : ORBRecord();
     }
     const QString& table = row.tableSchema().name();
-    return table == ptnLMMDetail || table == ptnNormItem ? row.masterRecord(pfnResID) : ORBRecord();
+    const bool hasResource = table == ptnLMMDetail || table == ptnNormItem || table == ptnMixResLMMDetail;
+    return hasResource ? row.masterRecord(pfnResID) : ORBRecord();
 }
 
 /// What a copy named after `name` has to hold; null when the priced file has no such value.

@@ -1,4 +1,5 @@
 #include "BuildFixtures.h"
+#include "KAVDeleteHandleUtils.h"
 
 #include "Build/KAVJobModelBuilder.h"
 #include "Exceptions.h"
@@ -97,6 +98,7 @@ TEST_F(UnitBuilder, KeepsTheSubmittedMixesAndOverheadsApart)
     EXPECT_EQ(kept.value(pfnUsage), ingredient.value(pfnUsage));
     EXPECT_EQ(kept.value(pfnMasterResID), ingredient.value(pfnMasterResID));
     EXPECT_EQ(kept.value(pfnCode), ingredient.masterRecord(pfnResID).value(pfnCode));
+    EXPECT_TRUE(KAVDeleteHandleUtils::needCacheMixResLMMDetailData(firstRow(audit, ptnMixResLMMDetail)));
     EXPECT_EQ(firstRow(audit, ptn_SS_GrossRateTempletDict).value(pfnCostRatio),
               firstRow(m_priced, ptnGrossRateTempletDict).value(pfnCostRatio));
 
