@@ -1,4 +1,5 @@
 #include "Commands/Command.h"
+#include "Interruption.h"
 #include "KAVPopupProgressForm.h"
 #include "MIRFiles.h"
 #include "TerminalProgress.h"
@@ -67,6 +68,7 @@ HostSetup findInstallation()
 
 void run(const Command::Action& action, bool windowed, char** argv)
 {
+    const InterruptionScope interruption;
     // File names are UTF-8 whatever the locale: some in the data folder are Chinese.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     int argc = 1; // the arguments are ours, and none is Qt's

@@ -12,7 +12,7 @@ enum class FileOperation { Read, Write, Delete, CreateFolder, List };
 [[noreturn]] void throwFileError(FileOperation operation, const QString& path, const QString& cause);
 
 /// The one point that every reading or changing file operation of the host passes before it touches the disk, so
-/// that a test can make any of them fail.
+/// that an interrupted program, or a test, can make any of them fail.
 class FileOperationHook
 {
 public:

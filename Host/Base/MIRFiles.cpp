@@ -76,6 +76,9 @@ public:
     explicit AtomicFile(const QString& path) : m_file(path)
     {
         FileOperationHook::pass(FileOperation::Write, path);
+        // QSaveFile follows links, and would put a plain file in the place of a device or a pipe.
+        if (const QFileInfo old(path); old.exists() && !old.isFile())
+            throwFileError(FileOperation::Write, path, QStringLiteral("it is not a plain file"));
         check(m_file.open(QIODevice::WriteOnly));
     }
 

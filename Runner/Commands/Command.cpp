@@ -35,7 +35,13 @@ std::map<std::string, const Command*>& Command::all()
 
 void addFile(CLI::App& app, const std::string& name, QString& file, const std::string& description)
 {
-    const auto store = [&file](const std::string& value) { file = QString::fromStdString(value); };
+    const auto store = [&file, name](const std::string& value) {
+        file = QString::fromStdString(value);
+        if (file.toStdString() != value) // it would name another file
+            throw CLI::ValidationError(name, "the file name is not UTF-8");
+        if (file.startsWith(u':')) // Qt would look among the program's resources
+            file.prepend(QStringLiteral("./"));
+    };
     app.add_option_function<std::string>(name, store, description)->required()->type_name("FILE");
 }
 
