@@ -1,7 +1,6 @@
 #include "HostSession.h"
 
-#include "FileKinds.h"
-#include "FileOperationHook.h"
+#include "Exceptions.h"
 #include "IKAVProjectReaders.h"
 #include "MIRFiles.h"
 #include "Vocabulary.h"
@@ -18,15 +17,6 @@ AuditReader& prepared(Reader& reader, const QString& projectName, KAVTransData p
     auditReader.setProjectName(projectName);
     auditReader.setProjTransData(process);
     return auditReader;
-}
-
-ArchiveInfo inspect(const QString& file, const QString& password)
-{
-    ArchiveInfo info = readArchiveInfo(file, password);
-    // The readers go by the extension, and would take an audit's audited values for the submitted ones.
-    if (info.isAudit && SUDFileUtils::isYSFile(file))
-        throwFileError(FileOperation::Read, file, QStringLiteral("it is an audit with a priced file's extension"));
-    return info;
 }
 
 } // namespace
@@ -46,7 +36,7 @@ EntryPoints loadPlugin(const QString& libraryFolder)
 }
 
 HostSession::HostSession(HostSetup setup, QString file)
-    : m_setup(std::move(setup)), m_file(std::move(file)), m_info(inspect(m_file, m_setup.password))
+    : m_setup(std::move(setup)), m_file(std::move(file)), m_info(readArchiveInfo(m_file, m_setup.password))
 {
     m_setup.entryPoints.initEngine(m_setup.dataPath);
     m_context = std::make_unique<AuditContext>(m_setup.dataPath, m_info.region, m_setup.progressForm);
@@ -74,7 +64,6 @@ OpenFile HostSession::readProject(KAVTransData process) const
 
 std::optional<OpenFile> HostSession::contrastWith(const QString& submittedFile, IKAVBidMatchForm& matchForm) const
 {
-    inspect(submittedFile, m_setup.password);
     const std::unique_ptr<IVELBidProjectReader> owner(m_facade->createBidProjectReader());
     auto& reader = prepared<IKAVYSBidProjectReader>(*owner, m_info.name, KAVTransData::Standard);
     QString password = m_setup.password;

@@ -19,6 +19,14 @@ namespace {
     throwFileError(FileOperation::Read, file, QStringLiteral("there is no such file"));
 }
 
+/// Readers go by the extension, and would take an audit's audited values for the submitted ones.
+void refuseAuditNamedAsPriced(const IVELDataProvider& provider, const QString& file)
+{
+    const QString type = MIRIniFile(provider.getOverviewFile()).readString(Overview::project, Overview::fileType);
+    if (type == Overview::auditType && SUDFileUtils::isYSFile(file))
+        throwFileError(FileOperation::Read, file, QStringLiteral("it is an audit with a priced file's extension"));
+}
+
 IVELUpdateService* serviceOf(VELUpdateServiceMgr* newManager)
 {
     return std::unique_ptr<VELUpdateServiceMgr>(newManager)->getUpdateService();
@@ -99,6 +107,7 @@ void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** pr
                        [&] { return queryPassword && m_onQueryPassword && m_onQueryPassword(file, password); });
     if (!loaded)
         throwNoSuchFile(file);
+    refuseAuditNamedAsPriced(*loaded, file);
     loadModels(*loaded);
 
     if (decideOnUpdate(*loaded, update)) {
@@ -203,6 +212,7 @@ void VELBaseJobProjectReader::read(const QString& file, QString& password, bool 
             throwNoSuchFile(file);
     };
     loadAskingPassword(load, [&] { return queryPassword && doOnQueryPassword(file, password); });
+    refuseAuditNamedAsPriced(*loaded, file);
     if (QString log; recover && logFileExist(loaded->getORBFilesPath(), log))
         VELDebugLogUtils::getInstance()->log(extractFileName(log) + QStringLiteral(" is not replayed"));
 

@@ -1,11 +1,14 @@
 #include "Dump.h"
+#include "Interruption.h"
 #include "MIRFiles.h"
 #include "MIRZipFile.h"
 #include "Road.h"
 #include "Show.h"
 #include "TerminalProgress.h"
 
+#include <csignal>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,9 +65,9 @@ TEST_F(CommandLine, GoesFromASampleToItsFiguresWithoutADisplay)
     const QString expected = sample({.units = 1, .bills = 2, .seed = 7});
     m_folder.write("priced.json", outputOf({"dump", "送审.vel5"}).toUtf8());
     EXPECT_TRUE(readFile(path("priced.json")) == dumpFileText(expected));
-    outputOf({"pack", "priced.json", "-o", "packed.vel5"});
+    outputOf({"pack", "priced.json", "-o", ":packed.vel5"});
 
-    outputOf({"generate", "packed.vel5", "-o", "out.kav5", "--rate-lock"});
+    outputOf({"generate", ":packed.vel5", "-o", "out.kav5", "--rate-lock"});
 
     const QString audit = readAndWrite(expected, "audit.kav5", KAVTransData::RateLock);
     const OpenFile written = HostSession(m_setup, path("out.kav5")).read();
@@ -85,14 +88,50 @@ TEST_F(CommandLine, RefusesBadInputInOneLineAndLosesNothing)
     writeAltered("escape.vel5", [](MIRZipFile& zip) { zip.addData("xx/escaped", "x"); });
     m_folder.write("escape.vel5", readFile(path("escape.vel5")).replace("xx/escaped", "../escaped"));
     copyFile(readAndWrite(path("priced.vel5")), path("renamed.vel5"));
+    copyFile(readAndWrite(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), "unit.kav5"), path("unit.vel5"));
 
     const std::pair<const char*, const char*> cases[] = {
         {"absent.vel5", "such file"},    {"text.vel5", "not a zip"},         {"short.vel5", "cut short"},
         {"nobid.vel5", "Bid.ORB"},       {"entry.vel5", "../../x.ORB"},      {"escape.vel5", "../escaped"},
-        {"audit.kav5", "ends in .vel5"}, {"renamed.vel5", "it is an audit"},
+        {"audit.kav5", "ends in .vel5"}, {"renamed.vel5", "it is an audit"}, {"unit.vel5", "it is an audit"},
     };
     for (const auto& [input, cause] : cases)
         expectRefusal({"generate", input, "-o", "out.kav5"}, input, cause);
+}
+
+TEST_F(CommandLine, RefusesAPricedProjectThatHoldsAModelOfAnotherKind)
+{
+    const MIRZipFile audit(readAndWrite(sample({.units = 1, .bills = 1})));
+    const MIRZipFile priced(path("priced.vel5"));
+    const QString bid = "ORBFiles/ZAK4/Bid.ORB";
+    const QString unit = priced.entryNames().filter("ORBFiles/VEL").first();
+    const std::tuple<QString, QByteArray, const char*, const char*> cases[] = {
+        {unit, audit.readEntry(unit), "BidNodeID=", "An audit was found"},
+        {unit, priced.readEntry(bid), "BidNodeID=", "A project was found"},
+        {bid, audit.readEntry(bid), "", "An audit was found"},
+    };
+    for (const auto& [entry, content, culprit, cause] : cases) {
+        writeAltered("mixed.vel5", std::bind(&MIRZipFile::addData, std::placeholders::_1, entry, content));
+        expectRefusal({"generate", "mixed.vel5", "-o", "out.kav5"}, culprit, cause);
+    }
+}
+
+TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)
+{
+    const QString priced = sample({.units = 1, .bills = 1});
+    const auto generateInterrupted = [&] {
+        std::signal(SIGINT, SIG_DFL);
+        const InterruptionScope interruption;
+        const HostSession session(m_setup, priced);
+        const OpenFile audit = session.read();
+        std::raise(SIGINT);
+        try {
+            session.write(audit, path("out.kav5"));
+        } catch (const MIRException&) {
+        }
+    };
+    EXPECT_EXIT(generateInterrupted(), testing::KilledBySignal(SIGINT), "");
+    EXPECT_EQ(m_folder.files(), QStringList{"priced.vel5"});
 }
 
 TEST_F(CommandLine, RefusesAnOutputThatItCannotOrMustNotWrite)
@@ -107,6 +146,8 @@ TEST_F(CommandLine, RefusesAnOutputThatItCannotOrMustNotWrite)
     };
     for (const auto& [output, cause] : cases)
         expectRefusal({"generate", "priced.vel5", "-o", output}, output, cause);
+    ASSERT_EQ(mkfifo(qUtf8Printable(path("pipe.kav5")), 0600), 0);
+    expectRefusal({"generate", "priced.vel5", "-o", "pipe.kav5"}, "pipe.kav5", "not a plain file");
     expectRefusal({"sample", "out.kav5"}, "out.kav5", "ends in .vel5");
 }
 

@@ -21,6 +21,8 @@ void refusePreviewStandard(const ORBModel& model)
 
 ORBModel loadTemplateFile(const QString& file, bool loadFlag)
 {
+    if (extractFileName(file).isEmpty())
+        throw VELException(QStringLiteral("Can not find the audit template file: none is configured for this model"));
     if (!fileExists(file))
         throw VELException(QStringLiteral("Can not find the audit template file \"%1\"").arg(file));
     return VELShareORBUtils::loadORBModel(file, loadFlag, false, false);

@@ -1,6 +1,7 @@
 #include "KAVAuditModelBuilderEX.h"
 
 #include "BuildSteps.h"
+#include "Exceptions.h"
 #include "KAVAuditingDBHTUtils.h"
 #include "KAVNewItemSyncronizer.h"
 #include "KAVResourceUtils.h"
@@ -152,6 +153,15 @@ void fillAuditDatabase(const ORBDatabase& audit, const ORBDatabase& source)
     }
 }
 
+void requirePricedSource(const ORBModel& source, const ORBModel& audit)
+{
+    // Its audited values would become the submitted ones, and every row would get a second twin.
+    if (source.find(dbnAuditingDB))
+        throw VELException(QStringLiteral("An audit was found in the place of a priced model"));
+    if (findBusinessTable(source, ptnBidNode) && !findBusinessTable(audit, ptnBidNode))
+        throw VELException(QStringLiteral("A project was found in the place of a unit"));
+}
+
 } // namespace
 
 KAVAuditModelBuilderEX::KAVAuditModelBuilderEX(ORBModel model, IVELContextService* context)
@@ -161,6 +171,7 @@ KAVAuditModelBuilderEX::KAVAuditModelBuilderEX(ORBModel model, IVELContextServic
 
 void KAVAuditModelBuilderEX::buildSSFromSourceModel(const ORBModel& source) const
 {
+    requirePricedSource(source, m_model);
     fillBusinessDatabase(source);
     if (const ORBDatabase audit = m_model.find(dbnAuditingDB))
         fillAuditDatabase(audit, source.find(dbnBusinessDB));

@@ -15,6 +15,7 @@ public:
     virtual ~KAVAuditModelBuilderEX() = default;
     Q_DISABLE_COPY_MOVE(KAVAuditModelBuilderEX)
 
+    /// Throws VELException for a source that is itself an audit, and for a project as the source of a unit.
     void buildSSFromSourceModel(const ORBModel& source) const;
 
 private:

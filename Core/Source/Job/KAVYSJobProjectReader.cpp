@@ -1,5 +1,6 @@
 #include "KAVYSJobProjectReader.h"
 
+#include "Build/BuildSteps.h"
 #include "Build/KAVJobModelBuilder.h"
 #include "Build/SubmittedCopy.h"
 #include "FileKinds.h"
@@ -78,10 +79,7 @@ void KAVYSJobProjectReader::generateAudit(const QString& file, IVELJobDataProvid
     KAVUtils::setProjectName(m_projectName, m_jobModel);
     KAVUtils::clearDesktopInfo(getFuncDataModel(), provider.getFuncDataFile());
     saveModelToFile(m_jobModel, provider.getJobORBFile());
-
-    const IKAVClassificationConfig& config =
-        KAVUtils::requireConfig(KAVUtils::getJobClassificationConfig(m_jobModel, m_context, productType));
-    provider.setIdentValue(c_sINKAVHash, config.getSpecialFile(provider.getTemplateHashIdent(), false));
+    storeUnitTemplateHash(provider, m_jobModel, m_context, productType);
 }
 
 void KAVYSJobProjectReader::saveUnitFiles(IVELJobDataProvider& provider) const
