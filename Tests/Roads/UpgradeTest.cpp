@@ -236,6 +236,21 @@ TEST_F(Upgrade, NodesFindTheirCopiesByTheirSubmittedIds)
     EXPECT_TRUE(firstBill(models.at(secondUnitID)).isNull(c_sSSPrefix + pfnLaborAmount));
 }
 
+TEST_F(Upgrade, AContrastAuditKeepsItsPairedAndItsOneSidedUnits)
+{
+    const QString revised = sample({.bills = 3, .revised = true}, "revised.vel5");
+    ASSERT_EQ(costaudit({"contrast", sample(), revised, "-o", "contrast.kav5", "--yes"}).exitCode, 0);
+    writeOutdated(path("contrast.kav5"), path("old.kav5"),
+                  [](const ORBModel& model, int) { makeOlder(model, usualOlderTraits); });
+
+    const auto models = modelsOf(upgrade(path("old.kav5")));
+
+    // The upgrade matches these fees and fills contract figures; an added unit has no copy to give it a tax method.
+    const QString expected = upgradedByDesign + "|AdjustTradeHSEFees1|/HT_\\w+:  became|_SS_TaxMethod: 2 became $";
+    for (const auto& [id, before] : modelsOf(path("contrast.kav5")))
+        EXPECT_EQ(differences(before, models.at(id), expected), QStringList()) << id;
+}
+
 TEST_F(Upgrade, TheProjectIsRepairedAndListsTheNewIndicesByName)
 {
     const auto makeOld = [](const ORBModel& model, int nodeID) {
