@@ -183,7 +183,7 @@ bool KAVNewBidUpdateService::updateNode(const ORBRecord& node, QMutex* mutex, IV
         unitProvider.setInfoPricesProvider(m_provider->getInfoPricesProvider());
         unitProvider.setRegion(getRegionName());
     }
-    const QString oldFolder = (m_oldProvider ? m_oldProvider : m_provider)->getORBFilesPath();
+    const QString oldFolder = m_oldProvider ? m_oldProvider->getORBFilesPath() : m_provider->getORBFilesPath();
     KAVNewJobUpdateService service(m_context, &unitProvider, &m_pluginFacades, m_productType,
                                    VELShareORBUtils::loadORBModel(oldFolder + getUnitFileName(type, node.id())), node,
                                    m_transData);
