@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstring>
 #include <unordered_map>
 
 namespace orb {
@@ -11,9 +12,15 @@ struct NameHash
 {
     size_t operator()(const QString& name) const noexcept
     {
-        size_t hash = 0;
-        for (const QChar letter : name)
+        // Names that are equal have one length, and few of one table agree in it and in these letters too.
+        const int size = name.size();
+        size_t hash = size;
+        if (size == 0)
+            return hash;
+        for (const int at : {0, size / 4, size / 2, size * 3 / 4, size - 1}) {
+            const QChar letter = name[at];
             hash = hash * 31 + (letter.unicode() < 0x80 ? letter.unicode() | 0x20U : letter.toCaseFolded().unicode());
+        }
         return hash;
     }
 };
@@ -22,7 +29,9 @@ struct NameEqual
 {
     bool operator()(const QString& left, const QString& right) const noexcept
     {
-        return left == right || left.compare(right, Qt::CaseInsensitive) == 0;
+        return left.size() == right.size() &&
+               (std::memcmp(left.constData(), right.constData(), left.size() * sizeof(QChar)) == 0 ||
+                left.compare(right, Qt::CaseInsensitive) == 0);
     }
 };
 

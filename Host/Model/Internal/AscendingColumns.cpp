@@ -81,7 +81,9 @@ std::optional<RowRun> AscendingColumns::find(const RowSequence& rows, int field,
     const int count = rows.size();
     const int first = searchFrom(std::min(entry->lastFound, count), count,
                                  [&](int position) { return entry->valueIn(rows[position]) < value; });
-    const int end = searchFrom(first, count, [&](int position) { return entry->valueIn(rows[position]) <= value; });
+    const int end = searchFrom(first + std::min(entry->lastCount, count - first), count,
+                               [&](int position) { return entry->valueIn(rows[position]) <= value; });
+    entry->lastCount = end - first;
     const bool wasFar = std::abs(first - std::exchange(entry->lastFound, first)) > nearby;
     if (wasFar && ++entry->farSearches > count / rowsPerFarSearch)
         m_entries.erase(entry);

@@ -34,6 +34,7 @@ private:
         int field;
         int slot; ///< negative for the key
         int lastFound = 0;
+        int lastCount = 0;
         int farSearches = 0;
     };
 

@@ -34,42 +34,28 @@ bool takesStoredText(const Column& target, const Column& source)
            (target.schema->isExpression() || source.schema->isText());
 }
 
-/// The stored or remembered number of a cell, when it is at hand and `type` takes it unconverted.
-const double* numberAtHand(const Row& row, const Column& column, DataType type)
-{
-    if (column.schema->dataType != type)
-        return nullptr;
-    if (column.storage == Storage::Number)
-        return &row.numbers[column.slot];
-    const Memo* memo = column.memo >= 0 && row.memos ? &row.memos[column.memo] : nullptr;
-    const bool isCurrent = memo && memo->epoch == row.shape().model->valueEpoch;
-    return isCurrent && memo->type == WYNData::Type::Number ? &memo->number : nullptr;
-}
+// Most cells of a bulk copy are unobserved: no index, journal or formula has to hear of them.
 
-template <class Value>
-void storeUnobserved(Row& row, Value& cell, const Value& value)
+void storeNumber(Row& row, const CopyStep& step, double number)
 {
-    cell = value;
+    double& cell = row.numbers[step.targetSlot];
+    if (std::bit_cast<quint64>(cell) == std::bit_cast<quint64>(number))
+        return;
+    if (!row.table->isUnobserved(row, step.target))
+        return row.table->setNumber(row, step.target, number);
+    cell = number;
     row.shape().model->pendingChanges += row.attached ? 1 : 0;
 }
 
-/// Most cells of a bulk copy need no conversion, and no index, journal or formula has to hear of them. Copies such a
-/// cell, and says whether it was one.
-bool copyUnobserved(Row& target, int field, const Row& source, const Column& from)
+void storeText(Row& row, const CopyStep& step, const QString& text)
 {
-    const Column& to = target.shape().columns[field];
-    if (!target.table->isUnobserved(target, field))
-        return false;
-    if (takesStoredText(to, from)) {
-        const QString& text = source.texts[from.slot];
-        if (QString& cell = target.texts[to.slot]; cell.size() != text.size() || (!text.isEmpty() && cell != text))
-            storeUnobserved(target, cell, text);
-        return true;
-    }
-    const double* number = to.storage == Storage::Number ? numberAtHand(source, from, to.schema->dataType) : nullptr;
-    if (number && std::bit_cast<quint64>(*number) != std::bit_cast<quint64>(target.numbers[to.slot]))
-        storeUnobserved(target, target.numbers[to.slot], *number);
-    return number != nullptr;
+    QString& cell = row.texts[step.targetSlot];
+    if (cell.size() == text.size() && (text.isEmpty() || cell == text))
+        return;
+    if (!row.table->isUnobserved(row, step.target))
+        return row.table->setText(row, step.target, text);
+    cell = text;
+    row.shape().model->pendingChanges += row.attached ? 1 : 0;
 }
 
 void replaceNestedTable(Row& target, int field, Row& source, int sourceField)
@@ -85,7 +71,53 @@ void replaceNestedTable(Row& target, int field, Row& source, int sourceField)
         appendCopies(target.nestedTable(field), *rows);
 }
 
+void copyConverted(Row& target, Row& source, const CopyStep& step)
+{
+    const Column& to = target.shape().columns[step.target];
+    const Column& from = source.shape().columns[step.source];
+    if (to.storage == Storage::None)
+        return;
+    if (step.take != ORBCopyStep::Take::Value && from.storage == Storage::Text)
+        write(target, step.target, WYNData(source.texts[from.slot]));
+    else if (to.storage == Storage::Table && from.storage == Storage::Table)
+        replaceNestedTable(target, step.target, source, step.source);
+    else if (to.storage != Storage::Table && from.storage != Storage::Table)
+        write(target, step.target, read(source, step.source));
+}
+
+inline void copyStep(Row& target, Row& source, const CopyStep& step)
+{
+    switch (step.way) {
+    case CopyStep::Way::StoredNumber:
+        return storeNumber(target, step, source.numbers[step.sourceSlot]);
+    case CopyStep::Way::StoredText:
+        return storeText(target, step, source.texts[step.sourceSlot]);
+    case CopyStep::Way::EvaluatedNumber: {
+        const Memo& memo = currentMemo(source, source.shape().columns[step.source]);
+        return storeNumber(target, step, memo.type == WYNData::Type::Null ? nullNumber : memo.number);
+    }
+    case CopyStep::Way::General:
+        return copyConverted(target, source, step);
+    }
+}
+
 } // namespace
+
+CopyStep::CopyStep(const ORBCopyStep& step, const Shape& targetShape, const Shape& sourceShape)
+    : ORBCopyStep(step), targetSlot(targetShape.columns[target].slot), sourceSlot(sourceShape.columns[source].slot)
+{
+    const Column& to = targetShape.columns[target];
+    const Column& from = sourceShape.columns[source];
+    const bool isSameNumber = to.storage == Storage::Number && to.schema->dataType == from.schema->dataType;
+    if (take != Take::Value && from.storage == Storage::Text)
+        way = to.storage == Storage::Text ? Way::StoredText : Way::General;
+    else if (takesStoredText(to, from))
+        way = Way::StoredText;
+    else if (isSameNumber && from.storage == Storage::Number)
+        way = Way::StoredNumber;
+    else if (isSameNumber && from.memo >= 0)
+        way = Way::EvaluatedNumber;
+}
 
 WYNData read(Row& row, int field)
 {
@@ -130,30 +162,13 @@ void write(Row& row, int field, const WYNData& value)
 
 void copyCell(Row& target, int field, Row& source, int sourceField)
 {
-    const Column& to = target.shape().columns[field];
-    const Column& from = source.shape().columns[sourceField];
-    if (const double* number =
-            to.storage == Storage::Number ? numberAtHand(source, from, to.schema->dataType) : nullptr)
-        target.table->setNumber(target, field, *number);
-    else if (takesStoredText(to, from))
-        target.table->setText(target, field, source.texts[from.slot]);
-    else if (to.storage == Storage::Table && from.storage == Storage::Table)
-        replaceNestedTable(target, field, source, sourceField);
-    else if (to.storage != Storage::None && to.storage != Storage::Table && from.storage != Storage::Table)
-        write(target, field, read(source, sourceField));
+    copyStep(target, source, {{field, sourceField}, target.shape(), source.shape()});
 }
 
-void copyCells(Row& target, Row& source, const ORBCopyPlan& plan)
+void copyCells(Row& target, Row& source, const CopyPlan& plan)
 {
-    for (const ORBCopyStep& step : plan) {
-        const Column& from = source.shape().columns[step.source];
-        if (step.take == ORBCopyStep::Take::Value && copyUnobserved(target, step.target, source, from))
-            continue;
-        if (step.take == ORBCopyStep::Take::Value || from.storage != Storage::Text)
-            copyCell(target, step.target, source, step.source);
-        else if (target.shape().columns[step.target].storage != Storage::None)
-            write(target, step.target, WYNData(source.texts[from.slot]));
-    }
+    for (const CopyStep& step : plan)
+        copyStep(target, source, step);
 }
 
 void takeOverIdCounters(Shape& target, const Shape& source)
@@ -169,7 +184,7 @@ void takeOverIdCounters(Shape& target, const Shape& source)
 void appendCopies(Table& target, Table& source)
 {
     takeOverIdCounters(*target.shape, *source.shape);
-    const ORBCopyPlan& plan = target.shape->planFor(*source.shape, sameNamedFields);
+    const CopyPlan& plan = target.shape->planFor(*source.shape, sameNamedFields);
     for (int position = 0, count = source.rows().size(); position < count; ++position) {
         Row& original = *source.rows()[position];
         const Ref<Row> copy = Row::create(&target, original.id);

@@ -172,17 +172,18 @@ int Shape::takeId()
     return static_cast<int>(nextId++);
 }
 
-const ORBCopyPlan& Shape::planFor(const Shape& source, ORBCopyRule rule)
+const CopyPlan& Shape::planFor(const Shape& source, ORBCopyRule rule)
 {
     const auto found = plans.find({source.serial, rule});
     if (found != plans.end())
         return found->second;
 
-    ORBCopyPlan plan = rule(schema, source.schema);
-    for (const ORBCopyStep& step : plan) {
+    CopyPlan plan;
+    for (const ORBCopyStep& step : rule(schema, source.schema)) {
         // Both throw for a position that does not exist.
         static_cast<void>(schema[step.target]);
         static_cast<void>(source.schema[step.source]);
+        plan.emplace_back(step, *this, source);
     }
     // Short-lived source tables, such as those of a cache, must not pile up plans without end.
     constexpr size_t mostPlans = 64;

@@ -51,6 +51,20 @@ struct Column
     std::shared_ptr<const Program> formula;
 };
 
+/// A step of a copy plan, with what the two shapes alone decide about it.
+struct CopyStep : ORBCopyStep
+{
+    /// The first three need no conversion.
+    enum class Way { StoredNumber, StoredText, EvaluatedNumber, General };
+
+    CopyStep(const ORBCopyStep& step, const Shape& targetShape, const Shape& sourceShape);
+
+    Way way = Way::General;
+    int targetSlot;
+    int sourceSlot;
+};
+using CopyPlan = std::vector<CopyStep>;
+
 /// A schema in use: the layout of its rows, and all that is worked out once for it. The nested tables of one field
 /// share one shape.
 struct Shape
@@ -69,7 +83,7 @@ struct Shape
     void bind();
     int takeId();
     void noteId(int id) { nextId = std::max(nextId, qint64(id) + 1); }
-    const ORBCopyPlan& planFor(const Shape& source, ORBCopyRule rule);
+    const CopyPlan& planFor(const Shape& source, ORBCopyRule rule);
     [[noreturn]] void fail(int field, const QString& cause) const;
 
     const ORBTableSchema schema;
@@ -96,7 +110,7 @@ struct Shape
     std::vector<Detail> ownedDetails;
     QHash<QString, std::shared_ptr<const Program>> programs;
 
-    std::map<std::pair<quint64, ORBCopyRule>, ORBCopyPlan> plans;
+    std::map<std::pair<quint64, ORBCopyRule>, CopyPlan> plans;
 };
 
 /// The value of an expression or formula, good while `epoch` is the model's. It is kept small because pricing a large
@@ -296,7 +310,7 @@ WYNData read(Row& row, int field);
 /// Stores a value, converted to the field's data type.
 void write(Row& row, int field, const WYNData& value);
 void copyCell(Row& target, int field, Row& source, int sourceField);
-void copyCells(Row& target, Row& source, const ORBCopyPlan& plan);
+void copyCells(Row& target, Row& source, const CopyPlan& plan);
 /// Appends a copy of every row of `source`.
 void appendCopies(Table& target, Table& source);
 /// Raises the id counters of `target` and its nested shapes to those of `source`.
