@@ -36,7 +36,7 @@ bool takesStoredText(const Column& target, const Column& source)
 
 // Most cells of a bulk copy are unobserved: no index, journal or formula has to hear of them.
 
-void storeNumber(Row& row, const CopyStep& step, double number)
+inline void storeNumber(Row& row, const CopyStep& step, double number)
 {
     double& cell = row.numbers[step.targetSlot];
     if (std::bit_cast<quint64>(cell) == std::bit_cast<quint64>(number))
@@ -47,7 +47,7 @@ void storeNumber(Row& row, const CopyStep& step, double number)
     row.shape().model->pendingChanges += row.attached ? 1 : 0;
 }
 
-void storeText(Row& row, const CopyStep& step, const QString& text)
+inline void storeText(Row& row, const CopyStep& step, const QString& text)
 {
     QString& cell = row.texts[step.targetSlot];
     if (cell.size() == text.size() && (text.isEmpty() || cell == text))

@@ -135,9 +135,30 @@ Filter::Candidates Filter::candidates(Table& table, Row* self) const
             continue;
         const RowRun rows = table.rowsHolding(probe.field, value);
         if (rows.size() <= fewest.rows.size())
-            fewest = {rows, probe.term};
+            fewest = {rows, probe.term, !table.isAscending(probe.field)};
     }
     return fewest;
+}
+
+void ReadAhead::beforeReading(Table& table, int field, int count)
+{
+    constexpr int largeTable = 1000;
+    constexpr int share = 32;
+    const RowRun rows = table.rows().all();
+    Column& column = table.shape->columns[field];
+    if (column.memo < 0 || rows.size() < largeTable)
+        return;
+    if (const quint64 epoch = table.shape->model->valueEpoch; std::exchange(m_epoch, epoch) != epoch)
+        m_rowsUntilSweep = rows.size() / share;
+    if (m_rowsUntilSweep <= 0 || (m_rowsUntilSweep -= count) > 0)
+        return;
+    try {
+        for (int at = 0; at < rows.size(); ++at)
+            currentMemo(*rows[at], column);
+    } catch (const ORBException&) {
+        // Nothing is remembered of a failure, so whoever does need that row meets it again.
+        return;
+    }
 }
 
 bool equal(const WYNData& left, const WYNData& right)

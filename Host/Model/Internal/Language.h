@@ -51,6 +51,7 @@ struct Filter
     {
         RowRun rows;
         const Node* answered = nullptr; ///< the term that all of them are known to pass
+        bool areScattered = false;
     };
 
     NodePtr condition;              ///< owns the nodes named below; null passes every row
@@ -64,7 +65,12 @@ struct Filter
     template <class Visit>
     void forEach(Table& table, Row* self, Visit visit) const
     {
-        const Candidates found = candidates(table, self);
+        forEach(candidates(table, self), self, visit);
+    }
+
+    template <class Visit>
+    void forEach(const Candidates& found, Row* self, Visit visit) const
+    {
         for (int at = 0; at < found.rows.size(); ++at) {
             fetchAhead(found.rows, at);
             const Context tested{found.rows[at], self};
@@ -81,6 +87,19 @@ struct Filter
         }
         return true;
     }
+};
+
+/// Evaluating rows in table order is several times faster than hopping among them, as the sums of the resources over
+/// their lines do. Once such sums have asked for a good share of a large table, the rest is evaluated in one sweep.
+class ReadAhead
+{
+public:
+    /// Call before reading `field` of `count` scattered rows. It changes no value and reports no failure.
+    void beforeReading(Table& table, int field, int count);
+
+private:
+    quint64 m_epoch = 0;
+    int m_rowsUntilSweep = 0;
 };
 
 struct Program

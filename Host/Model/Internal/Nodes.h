@@ -75,7 +75,10 @@ struct QueryNode final : Node
         WYNData first;
         double total = 0;
         if (rows) {
-            filter.forEach(*rows, context.self, [&](Row& row) {
+            const Filter::Candidates found = filter.candidates(*rows, context.self);
+            if (sum && table && found.areScattered)
+                readAhead.beforeReading(*table, field, found.rows.size());
+            filter.forEach(found, context.self, [&](Row& row) {
                 if (sum)
                     total += readFloat(row, field);
                 else
@@ -92,6 +95,7 @@ struct QueryNode final : Node
     int field = -1;
     Filter filter;
     bool sum = false;
+    mutable ReadAhead readAhead;
 };
 
 /// A run of additions or of multiplications, kept flat so that a long sum nests no deeper than a short one.

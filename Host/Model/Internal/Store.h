@@ -189,6 +189,7 @@ public:
     /// The rows whose field equals a value that `Index::serves`, found without a scan.
     RowRun rowsHolding(int field, const WYNData& value);
     RowRun rowsHolding(int field, double number);
+    bool isAscending(int field) const { return m_ascending.contains(field); }
     Row* findById(int id);
 
     Ref<Row> newRow() { return Row::create(this, shape->takeId()); }

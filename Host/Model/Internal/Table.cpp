@@ -252,7 +252,7 @@ void Table::change(Row& row, int field, Value& cell, Value value)
     cell = std::move(value);
     if (index)
         index->add(row);
-    if (row.attached && m_ascending.contains(field))
+    if (row.attached && isAscending(field))
         m_ascending.check(m_rows, m_rows.positionOf(row));
 
     if (!row.attached) {

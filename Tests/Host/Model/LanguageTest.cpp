@@ -135,3 +135,16 @@ TEST_F(Language, AnEndlessChainOfFormulasDoesNotOverflowTheStack)
     EXPECT_THROW_WITH(bills.findByID(10).asFloat("Quantity"), ORBException, "nested too deeply");
     EXPECT_EQ(bills.findByID(19'990).asFloat("Quantity"), 10);
 }
+
+TEST_F(Language, ASumOverScatteredRowsFailsOnlyForAFaultyRowOfItsOwn)
+{
+    const SmallUnit unit;
+    for (int id = 0; id < 2000; ++id)
+        SmallUnit::add(unit.bills, id, {{"Kind", 1 + id % 4}, {"Quantity", id == 1001 ? "Quantity + 1" : "Kind * 2"}});
+    const auto total = [&](int kind) {
+        return unit.bills[0].evalExpr(QStringLiteral("Bill.Quantity[Kind = %1].SUM").arg(kind)).asFloat();
+    };
+    EXPECT_EQ(total(1), 500 * 2);
+    EXPECT_THROW(total(2), ORBException);
+    EXPECT_EQ(total(3), 500 * 6);
+}
