@@ -25,7 +25,7 @@ public:
     /// Writes the node's submitted or audited cost list, and leaves the table sorted by `CostIndexID`. In a contrast, a
     /// unit without submitted costs writes no submitted list.
     static void syncCostIndex(const ORBTable& costIndexes, const ORBRecord& node, bool submitted);
-    /// A node that has a submitted cost list takes its name as its submitted name, except in a contrast.
+    /// A node with a submitted cost list and no submitted name takes its own name as that, except in a contrast.
     static void synSSNodeName(const ORBRecord& node);
     /// Carries the values of the unit's selected audit indices into the project's index tables.
     static void syncDefMacroOfAnalyse(const ORBRecord& node, const ORBModel& unit);

@@ -105,7 +105,8 @@ void KAVBidSyncUtils::syncCostIndex(const ORBTable& costIndexes, const ORBRecord
 
 void KAVBidSyncUtils::synSSNodeName(const ORBRecord& node)
 {
-    if (node && !node.isNull(pfn_SS_CostList) && node.hasField(pfn_SS_NodeName) && !isInContrast(node))
+    if (node && !node.isNull(pfn_SS_CostList) && node.hasField(pfn_SS_NodeName) && node.isNull(pfn_SS_NodeName) &&
+        !isInContrast(node))
         node.copyValue(pfn_SS_NodeName, node, pfnNodeName);
 }
 
