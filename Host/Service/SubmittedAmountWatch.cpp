@@ -3,6 +3,22 @@
 #include "Exceptions.h"
 #include "VELEditCommands.h"
 
+#include <algorithm>
+
+namespace {
+
+bool hasSubmittedFigure(const ORBRecord& row)
+{
+    static const QStringList figures{pfn_SS_Amount, pfn_SS_Quantity,   pfn_SS_Usage,
+                                     pfn_SS_Rate,   pfn_SS_BudgetRate, pfn_SS_MarketRate};
+    return row.database().name() == dbnBusinessDB && std::ranges::any_of(figures, [&](const QString& name) {
+               const ORBField figure = row.findField(name);
+               return figure && figure.asFloat() != 0;
+           });
+}
+
+} // namespace
+
 SubmittedAmountWatch::SubmittedAmountWatch(ORBModel model) : m_model(std::move(model))
 {
     m_model.recordEventContainer().beforeDeleteEventList().attach(this);
@@ -15,8 +31,7 @@ SubmittedAmountWatch::~SubmittedAmountWatch()
 
 void SubmittedAmountWatch::doBeforeDeleteRecord(ORBRecord row)
 {
-    const ORBField amount = row.findField(pfn_SS_Amount);
-    if (amount && amount.asFloat() != 0 && m_model.doCommandMode() == ORBDoCommandMode::PlainEdit)
+    if (hasSubmittedFigure(row) && m_model.doCommandMode() == ORBDoCommandMode::PlainEdit)
         m_deleted.push_back(std::move(row));
 }
 
@@ -30,7 +45,7 @@ void SubmittedAmountWatch::throwIfAnyIsGone() const
         const ORBField submittedID = row.findField(c_sSSPrefix + table.tableSchema().primaryKey());
         if (submittedID && !submittedID.isNull() && !table.locate(submittedID.fieldName(), submittedID.asVariant())) {
             throw VELException(VELEditCommands::describe(row) +
-                               QStringLiteral(" has a submitted amount that would be lost"));
+                               QStringLiteral(" has submitted figures that would be lost"));
         }
     }
 }

@@ -2,8 +2,9 @@
 
 #include "ORB.h"
 
-/// Notes, for as long as it lives, the deleted rows that carry a submitted amount. A product line decides which rows
-/// it brings back, mostly by their submitted names; this catches the nameless row that is worth money all the same.
+/// Notes, for as long as it lives, the deleted rows that carry a submitted amount, quantity, usage or price. A product
+/// line decides which rows it brings back, mostly by their codes and names; this catches the nameless row that has
+/// figures all the same.
 class SubmittedAmountWatch final : ORBBeforeDeleteRecordImpl
 {
 public:

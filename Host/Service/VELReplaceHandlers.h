@@ -16,21 +16,20 @@ public:
     virtual ~VELReplaceBQItemHandler() = default;
     Q_DISABLE_COPY_MOVE(VELReplaceBQItemHandler)
 
-    /// Runs the steps below, and answers as it sets `replaced`: false for an empty bill. New norms go before the norm
-    /// `position` or, when that is empty, where the old ones were.
+    /// Runs the next four steps from the last to the first, and answers as it sets `replaced`: false for an empty
+    /// bill. New norms go before the norm `position` or, when that is empty, where the old ones were.
     virtual bool execute(ORBRecord bill, IVELJobService* service, bool& replaced, ORBRecord position);
+    virtual void fillToDstJobModel(bool& replaced);
+    /// The last look at the replacement in `model`. With `dropUnpriced`, its lines on the empty resource are removed.
+    virtual void doBeforeReplaceBQEsti(ORBRecord bill, ORBModel model, bool dropUnpriced);
+    /// Nothing to do in this host, whose norms need no adapting to their bill.
+    virtual void doAfterFillReplaceBQTempModel(IVELJobService* /*service*/) {}
+    /// Makes the replacement: a temporary model of its own for this bill.
+    virtual void fillDstTempModel();
     /// What the batch calls for each bill.
     virtual bool executeReplace(ORBRecord bill, IVELJobService* service, bool& replaced);
 
 protected:
-    /// Makes the replacement: a temporary model of its own for this bill.
-    virtual void fillDstTempModel();
-    /// Nothing to do in this host, whose norms need no adapting to their bill.
-    virtual void doAfterFillReplaceBQTempModel(IVELJobService* /*service*/) {}
-    /// The last look at the replacement in `model`. With `dropUnpriced`, its lines on the empty resource are removed.
-    virtual void doBeforeReplaceBQEsti(ORBRecord bill, ORBModel model, bool dropUnpriced);
-    virtual void fillToDstJobModel(bool& replaced);
-
     IVELJobService* m_service;
     /// The bill that is being replaced.
     ORBRecord m_bill;

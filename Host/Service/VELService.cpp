@@ -108,8 +108,11 @@ void VELService::throwIfNestedWorkFailed() const
 /// Switching the hooks off makes a product line drop what it holds of the command, without acting on it.
 void VELService::abandonCommands()
 {
-    m_openCommands.clear();
+    const QStringList open = std::exchange(m_openCommands, {});
     m_nestedFailure = nullptr;
+    // Without a model it holds nothing, and only the command's end makes it idle.
+    if (m_needsHooks && !m_model && !open.isEmpty())
+        doAfterExecute(open.first());
     if (m_needsHooks) {
         setNeedBeforeAndAfterExec(false);
         setNeedBeforeAndAfterExec(true);

@@ -122,14 +122,53 @@ TEST_F(Editing, EveryDeletableTableBringsItsRowsBackAndNoOtherOffersDeletion)
     EXPECT_THROW_WITH(deleteRows(service(), {mix}), VELException, "cannot be deleted");
 }
 
-TEST_F(Editing, ARowWorthMoneyThatNoKeepRuleSavesIsNotDeleted)
+TEST_F(Editing, ARowWithSubmittedFiguresThatNoKeepRuleSavesIsNotDeleted)
 {
     generate({.bills = 1, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {
                   businessTable(priced, ptnOtherItem)[0].setIsNull(pfnDescription);
+                  appendRow(businessTable(priced, ptnResource), {{pfnCode, "unused"}, {pfnMarketRate, 12.5}});
               }});
     const SubmittedSide submitted = submittedSideOf(unit());
-    EXPECT_THROW_WITH(deleteRows(service(), {table(ptnOtherItem)[0]}), VELException, "would be lost");
+    const ORBRecord unused = table(ptnResource).locate(pfnCode, "unused");
+    setValue(service(), unused, pfnCode, {});
+    for (const ORBRecord& row : {table(ptnOtherItem)[0], unused})
+        EXPECT_THROW_WITH(deleteRows(service(), {row}), VELException, "would be lost");
     EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
+TEST_F(Editing, ANormSubmittedWithoutACodeDoesNotTakeOverAnother)
+{
+    generate({.bills = 2, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {
+                  if (const ORBTable norms = findBusinessTable(priced, ptnFBFXNormItem))
+                      norms[0].setIsNull(pfnCode);
+              }});
+    const SubmittedSide submitted = submittedSideOf(unit());
+    const ORBRecordList norms = normsOf(table(ptnFBFXBQItem)[0]);
+    setValue(service(), norms[0], pfnCode, norms[1].asString(pfnCode));
+    deleteRows(service(), {norms[1]});
+    EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
+TEST_F(Editing, AResourceDeletedBeforeItsLastLineIsReplacedComesBack)
+{
+    generate();
+    const SubmittedSide submitted = submittedSideOf(unit());
+    const ORBRecord norm = normsOf(table(ptnFBFXBQItem)[2])[0];
+    service().execute("both", [&] {
+        deleteRows(service(), {linesOf(norm)[0].masterRecord(pfnResID)});
+        replaceRow(service(), norm, normsOf(table(ptnFBFXBQItem)[3])[0]);
+    });
+    EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
+TEST_F(Editing, ARenamedUnitKeepsItsSubmittedName)
+{
+    generate({.bills = 1});
+    const QString name = unitNodes()[0].asString(pfnNodeName);
+    setValue(*m_session->project(), unitNodes()[0], pfnNodeName, "改名");
+    deleteRows(service(), {table(ptnFBFXBQItem)[0]});
+    m_session->save(path("edited.kav5"));
+    EXPECT_EQ(unitNodes()[0].asString(pfn_SS_NodeName), name);
 }
 
 TEST_F(Editing, AReplacedNormKeepsItsSubmittedValuesAndRemarks)
@@ -239,6 +278,23 @@ TEST_F(Editing, OnlyTheOutermostCommandEndsTheCycleEvenUnderItsName)
     EXPECT_TRUE(audit().getDeleteHandleIdle());
     EXPECT_EQ(service().getCommandLog()->commands(), QStringList("delete"));
     EXPECT_TRUE(service().getCommandLog()->isEnabled());
+
+    events.clear();
+    replaceRow(service(), normsOf(table(ptnFBFXBQItem)[2])[0], normsOf(table(ptnFBFXBQItem)[3])[0]);
+    EXPECT_EQ(events, QStringList({"norm", "restored", "ended"}));
+
+    events.clear();
+    TEF::subscribe<AfterKAVRestorChaeDataEvent>(*m_session->project()->plugins(), [&] { events << "project"; });
+    deleteRows(*m_session->project(), {businessTable(project(), ptnBidDLF)[0]});
+    EXPECT_EQ(events, QStringList());
+}
+
+TEST_F(Editing, ACommandThatFailsBeforeTheModelIsOpenedLeavesTheServiceIdle)
+{
+    generate({.bills = 1});
+    const std::unique_ptr<IVELJobService> early(m_host->facade().createJobService({}, nullptr));
+    EXPECT_THROW(early->execute("early", [] { throw VELException("planned"); }), VELException);
+    EXPECT_TRUE(dynamic_cast<IKAVService&>(*early).getDeleteHandleIdle());
 }
 
 TEST_F(Editing, AFailedCommandLeavesNothingBehindAndTheNextIsProtected)

@@ -36,6 +36,8 @@ public:
         const int choice = m_dice.between(0, 99);
         if (choice < 25)
             remove(choice < 1 ? titles : choice < 5 ? items : choice < 14 ? norms : lines);
+        else if (choice < 26)
+            removeResourceOf(any(lines));
         else if (choice < 33)
             VELEditCommands::setValue(m_service, any(norms), pfnQuantityExpr, m_dice.between(1, 50));
         else if (choice < 38)
@@ -65,6 +67,14 @@ private:
         for (int count = m_dice.between(1, 3); count > 0; --count)
             rows.add(any(table));
         VELEditCommands::deleteRows(m_service, rows);
+    }
+
+    void removeResourceOf(const ORBRecord& line)
+    {
+        const ORBRecord resource = line.masterRecord(pfnResID);
+        if (resource && !resource.asBoolean(pfnIsEmptyRes) &&
+            resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty())
+            VELEditCommands::deleteRows(m_service, {resource});
     }
 
     void replace(const ORBRecord& row, const ORBRecord& source)

@@ -48,4 +48,10 @@ bool isDetailLine(const ORBRecord& row)
     return sameText(row.tableSchema().name(), ptnLMMDetail);
 }
 
+bool isSubmitted(const ORBRecord& row)
+{
+    const ORBField submittedID = row.findField(c_sSSPrefix + row.tableSchema().primaryKey());
+    return !row.isNull(pfn_SS_Code) || (submittedID && !submittedID.isNull());
+}
+
 } // namespace cacheFormat

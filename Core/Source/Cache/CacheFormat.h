@@ -27,5 +27,7 @@ bool isBusinessDBRecord(const ORBRecord& row);
 bool isAuditingDBRecord(const ORBRecord& row);
 /// Of any namespace.
 bool isDetailLine(const ORBRecord& row);
+/// Whether a norm or line stands for a submitted one, with or without a code, and so cannot take another's values.
+bool isSubmitted(const ORBRecord& row);
 
 } // namespace cacheFormat

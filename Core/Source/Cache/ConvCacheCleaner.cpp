@@ -38,7 +38,8 @@ void ConvCacheCleaner::removeLine(const ORBRecord& line, const ORBModel& cache)
 void ConvCacheCleaner::removeResource(int resID, const ORBModel& cache)
 {
     const ORBRecord resource = findRow(cache, ptnResource, resID);
-    if (!resource)
+    // No other row takes over a resource's submitted values, so it must come back whatever becomes of its lines.
+    if (!resource || (resource.hasField(pfn_SS_Code) && !resource.isNull(pfn_SS_Code)))
         return;
     for (const QString& name : {ptnFBFXLMMDetail, ptnFBFXNormItem, ptnCSXMNormItem, ptnCSXMLMMDetail}) {
         if (const ORBTable users = findBusinessTable(cache, name); users && users.locate(pfnResID, resID))

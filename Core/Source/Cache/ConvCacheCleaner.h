@@ -10,7 +10,7 @@ public:
     static void removeCachedLine(const QString& tableName, int id, const ORBModel& cache);
     /// With its twin and, by `removeResource`, its resource.
     static void removeLine(const ORBRecord& line, const ORBModel& cache);
-    /// With its twin and its mix, unless a cached norm or line still uses it.
+    /// With its twin and its mix, unless it has a submitted code or a cached norm or line still uses it.
     static void removeResource(int resID, const ORBModel& cache);
     /// With its twin, but without its lines and sub-norms. `cache` may be empty.
     static void removeCachedNorm(const QString& tableName, int id, const ORBModel& cache);

@@ -1,5 +1,6 @@
 #include "KAVConvStorage.h"
 
+#include "CacheFormat.h"
 #include "ConvCacheCleaner.h"
 #include "IVELService.h"
 #include "KAVAuditingDBUtils.h"
@@ -297,7 +298,7 @@ bool KAVConvStorage::isHaveSSInfo(const ORBRecord& row, const ORBRecord& /*other
 void KAVConvStorage::excludeHaveSSInfoLMM(const ORBRecordList& candidates)
 {
     for (int position = candidates.count() - 1; position >= 0; --position) {
-        if (isHaveSSInfo(candidates[position]))
+        if (cacheFormat::isSubmitted(candidates[position]))
             candidates.Delete(position);
     }
 }
@@ -320,7 +321,7 @@ void KAVConvStorage::deleteCacheInfo(const ORBModel& cache, int id, const QStrin
 ORBRecord KAVConvStorage::recurGetMatchedNorm(const ORBRecordList& candidates, const QString& code)
 {
     for (const ORBRecord& candidate : candidates) {
-        if (candidate.asString(pfnCode) == code && !isHaveSSInfo(candidate))
+        if (candidate.asString(pfnCode) == code && !cacheFormat::isSubmitted(candidate))
             return candidate;
         if (ORBRecord below = recurGetMatchedNorm(childrenOf(candidate), code))
             return below;

@@ -1,5 +1,6 @@
 #include "KAVNormRestore.h"
 
+#include "CacheFormat.h"
 #include "ConvCacheCleaner.h"
 #include "IKAVService.h"
 #include "IVELService.h"
@@ -184,7 +185,7 @@ ORBRecord KAVNormRestore::getMatchedNorm(const ORBRecord& newNorm, const ORBReco
 void KAVNormRestore::resumeNormInfo(const ORBRecord& newNorm, const ORBRecordList& candidates, bool fromFirstModel)
 {
     // A norm that has submitted values, its own or received ones, must keep them.
-    if (KAVConvStorage::isHaveSSInfo(newNorm))
+    if (cacheFormat::isSubmitted(newNorm))
         return;
     const ORBRecord oldNorm = getMatchedNorm(newNorm, candidates);
     if (!oldNorm)

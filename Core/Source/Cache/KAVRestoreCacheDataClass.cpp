@@ -12,6 +12,8 @@
 #include "Matching/KAVMeasureLockUtils.h"
 #include "Matching/MatchingRows.h"
 
+#include <optional>
+
 using namespace cacheFormat;
 
 namespace {
@@ -47,6 +49,13 @@ void assureFormula(const ORBRecord& measure)
     formulas.append(formula);
 }
 
+/// Whether the twin's row is among `rows`, which may be empty, and has no twin.
+bool awaitsTwin(const ORBTable& rows, const ORBRecord& cachedTwin)
+{
+    const ORBRecord row = rows ? rows.findByID(cachedTwin.asInteger(rows.tableSchema().primaryKey())) : ORBRecord();
+    return row && !KAVAuditingDBUtils::getAudiRecByBusRec(row, false);
+}
+
 } // namespace
 
 KAVRestoreCacheDataClass::KAVRestoreCacheDataClass(ORBModel jobModel, ORBModel cacheModel, IKAVService* service)
@@ -56,11 +65,16 @@ KAVRestoreCacheDataClass::KAVRestoreCacheDataClass(ORBModel jobModel, ORBModel c
 void KAVRestoreCacheDataClass::restore()
 {
     {
-        const PauseEventsScope paused(m_jobModel);
-        TransactionScope transaction(m_jobModel);
-        const LockObserversScope locked(m_jobModel);
-        restoreCachedRows();
-        transaction.commit();
+        // The three brackets end in the order in which they begin, also on failure.
+        std::optional<LockObserversScope> locked;
+        std::optional<TransactionScope> transaction;
+        {
+            const PauseEventsScope paused(m_jobModel);
+            transaction.emplace(m_jobModel);
+            locked.emplace(m_jobModel);
+            restoreCachedRows();
+        }
+        transaction->commit();
     }
     if (auto* unitService = dynamic_cast<IVELJobService*>(m_service))
         TEF::raise<AfterKAVRestorChaeDataEvent>(unitService->plugins());
@@ -120,16 +134,24 @@ bool KAVRestoreCacheDataClass::canRestoreRow(const ORBRecord& cached) const
 {
     if (!isAuditingDBRecord(cached))
         return true;
-    const ORBRecord row = businessRowOf(cached);
-    return row && !KAVAuditingDBUtils::getAudiRecByBusRec(row, false);
+    const QString& name = cached.tableSchema().fullName();
+    const NestedTwinTable* nested = findNestedTwinNamed(name);
+    if (!nested)
+        return awaitsTwin(findBusinessTable(m_jobModel, name), cached);
+    return nested->ownerTable == ptnBidNode ? canRestoreAudiBidNodeNestRow(cached, *nested)
+                                            : canRestoreAudiSummaryDetailRow(cached, *nested);
 }
 
-ORBRecord KAVRestoreCacheDataClass::businessRowOf(const ORBRecord& cachedTwin) const
+bool KAVRestoreCacheDataClass::canRestoreAudiSummaryDetailRow(const ORBRecord& cached,
+                                                              const NestedTwinTable& nested) const
 {
-    const QString& name = cachedTwin.tableSchema().fullName();
-    const NestedTwinTable* nested = findNestedTwinNamed(name);
-    const ORBTable rows = nested ? nestedTableOf(cachedTwin, *nested) : findBusinessTable(m_jobModel, name);
-    return rows ? rows.findByID(cachedTwin.asInteger(rows.tableSchema().primaryKey())) : ORBRecord();
+    return awaitsTwin(nestedTableOf(cached, nested), cached);
+}
+
+bool KAVRestoreCacheDataClass::canRestoreAudiBidNodeNestRow(const ORBRecord& cached,
+                                                            const NestedTwinTable& nested) const
+{
+    return awaitsTwin(nestedTableOf(cached, nested), cached);
 }
 
 ORBTable KAVRestoreCacheDataClass::findRestoreTable(const ORBRecord& cached) const

@@ -22,7 +22,8 @@ private:
     void restoreRow(const ORBRecord& cached, const ORBTable& target);
     /// A twin comes back only to a row that exists and has none.
     bool canRestoreRow(const ORBRecord& cached) const;
-    ORBRecord businessRowOf(const ORBRecord& cachedTwin) const;
+    bool canRestoreAudiSummaryDetailRow(const ORBRecord& cached, const NestedTwinTable& nested) const;
+    bool canRestoreAudiBidNodeNestRow(const ORBRecord& cached, const NestedTwinTable& nested) const;
     /// Empty when the table, or the owner of a nested one, is gone.
     ORBTable findRestoreTable(const ORBRecord& cached) const;
     ORBTable nestedTableOf(const ORBRecord& cached, const NestedTwinTable& nested) const;

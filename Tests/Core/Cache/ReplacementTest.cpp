@@ -61,13 +61,14 @@ TEST_F(Replacement, TheLineOfAResourceNormMatchesWhateverItsCode)
     EXPECT_EQ(line.asString(pfn_SS_Code), norm.asString(pfnCode));
 }
 
-TEST_F(Replacement, ADeletedResourceLeavesTheCacheWithTheLastCachedLineThatUsesIt)
+TEST_F(Replacement, AResourceWithoutASubmittedCodeLeavesTheCacheWithTheLastCachedLineThatUsesIt)
 {
     const ORBRecord resource = m_lines[0].masterRecord(pfnResID);
     const ORBRecord other = m_audit.linesOf(m_subNorm)[0];
     other.setAsInteger(pfnResID, resource.id());
     m_audit.model().batchRemoveRecord({resource, m_lines[0], other});
     const ORBModel cache = m_audit.getCacheModel();
+    businessTable(cache, ptnResource)[0].setIsNull(pfn_SS_Code);
     for (int left = 1; const ORBRecord& line : {m_lines[0], other}) {
         KAVConvStorage::deleteCacheInfo(cache, line.id(), ptnFBFXLMMDetail);
         EXPECT_EQ(businessTable(cache, ptnResource).recordCount(), left);
