@@ -12,16 +12,13 @@ struct NameHash
 {
     size_t operator()(const QString& name) const noexcept
     {
-        // Names that are equal have one length, and few of one table agree in it and in these letters too.
-        const int size = name.size();
-        size_t hash = size;
-        if (size == 0)
-            return hash;
-        for (const int at : {0, size / 4, size / 2, size * 3 / 4, size - 1}) {
+        const auto folded = [&](int at) -> size_t {
             const QChar letter = name[at];
-            hash = hash * 31 + (letter.unicode() < 0x80 ? letter.unicode() | 0x20U : letter.toCaseFolded().unicode());
-        }
-        return hash;
+            return letter.unicode() < 0x80 ? letter.unicode() | 0x20U : letter.toCaseFolded().unicode();
+        };
+        // Few names of one table agree in their length and in these three letters.
+        const int size = name.size();
+        return size == 0 ? 0 : size + (folded(0) << 8) + (folded(size / 2) << 16) + (folded(size - 1) << 24);
     }
 };
 

@@ -37,7 +37,9 @@ void addDetails(const ORBIndexFile& index, int id, bool descend, const ORBRecord
 
 int ORBFieldRef::positionIn(const ORBTableSchema& schema) const
 {
-    const int position = m_borrowed ? schema.indexOf(*m_borrowed) : m_literal ? schema.indexOf(m_literal) : m_position;
+    const int position = m_form == Form::Position   ? m_position
+                         : m_form == Form::Borrowed ? schema.indexOf(*m_borrowed)
+                                                    : schema.indexOf(m_literal);
     if (position < 0 || position >= schema.fieldCount())
         throw ORBException(QStringLiteral("table %1 has no field %2").arg(schema.fullName(), describe()));
     return position;
@@ -45,7 +47,9 @@ int ORBFieldRef::positionIn(const ORBTableSchema& schema) const
 
 QString ORBFieldRef::describe() const
 {
-    return m_borrowed ? *m_borrowed : m_literal ? QString(m_literal) : QStringLiteral("at position %1").arg(m_position);
+    if (m_form == Form::Position)
+        return QStringLiteral("at position %1").arg(m_position);
+    return m_form == Form::Borrowed ? *m_borrowed : QString(m_literal);
 }
 
 ORBRecord::ORBRecord(orb::Row* row) : m_row(row ? row->shape().model : nullptr, row) {}

@@ -20,8 +20,8 @@ class ORBTable;
 class ORBFieldRef
 {
 public:
-    ORBFieldRef(const QString& name) : m_borrowed(&name) {}
-    ORBFieldRef(const char* name) : m_literal(name) {}
+    ORBFieldRef(const QString& name) : m_form(Form::Borrowed), m_borrowed(&name) {}
+    ORBFieldRef(const char* name) : m_form(Form::Literal), m_literal(name) {}
     ORBFieldRef(int position) : m_position(position) {}
 
     /// The position in `schema`; throws when the schema has no such field.
@@ -29,9 +29,15 @@ public:
     QString describe() const;
 
 private:
-    const QString* m_borrowed = nullptr;
-    const char* m_literal = nullptr;
+    enum class Form { Position, Borrowed, Literal };
+
+    // Two words, so that it is passed in registers.
+    Form m_form = Form::Position;
     int m_position = -1;
+    union {
+        const QString* m_borrowed = nullptr;
+        const char* m_literal;
+    };
 };
 
 /// A row. It is detached from `ORBTable::newRecord` until it is added and again once it is deleted; a detached row

@@ -30,10 +30,14 @@ using NodePtr = std::unique_ptr<const Node>;
 inline void fetchAhead([[maybe_unused]] const RowRun& rows, [[maybe_unused]] int at)
 {
 #ifdef __GNUC__
-    if (at + 6 < rows.size()) {
-        __builtin_prefetch(rows[at + 6]);
-        __builtin_prefetch(rows[at + 6] + 1);
-        __builtin_prefetch(rows[at + 3]->memos.get());
+    constexpr int reach = 16;
+    if (at + reach < rows.size()) {
+        __builtin_prefetch(rows[at + reach]);
+        __builtin_prefetch(rows[at + reach] + 1);
+        if (const Memo* memos = rows[at + reach / 2]->memos.get()) {
+            __builtin_prefetch(memos);
+            __builtin_prefetch(memos + rows[at]->shape().memoCount - 1);
+        }
     }
 #endif
 }
