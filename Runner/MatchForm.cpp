@@ -29,6 +29,18 @@ ORBCopyPlan unauditedValues(const ORBTableSchema& audit, const ORBTableSchema& s
     return plan;
 }
 
+/// A node that leaves the root is summed through its new ancestor, so its own summary row would count it twice.
+void moveUnder(const ORBRecord& node, const ORBRecord& parent)
+{
+    node.setAsInteger(pfnPID, parent.id());
+    if (typeOf(parent) == NodeType::Root)
+        return;
+    for (const ORBRecord& row : rowsLinkedTo(businessTable(node.model(), ptnSummary), pfnBidNodeID, node.id())) {
+        if (row.asEnum<SummaryItemType>(pfnSummaryItemType) == SummaryItemType::Node)
+            row.Delete();
+    }
+}
+
 class Pairing
 {
 public:
@@ -57,7 +69,7 @@ public:
             if (!node)
                 node = addSubmittedOnly(submitted, parent);
             else if (m_auditedPlaceholder && parent)
-                node.setAsInteger(pfnPID, parent.id());
+                moveUnder(node, parent);
             KAVNewItemSyncronizer::copyFieldsFromSH(node, submitted);
             counterparts.insert(submitted.id(), node);
         }

@@ -3,6 +3,8 @@
 #include "KAVAuditingDBUtils.h"
 #include "MIRZipFile.h"
 #include "SubmittedSide.h"
+#include "UnitComposer.h"
+#include "VELDebugLogUtils.h"
 #include "YARMessageBox.h"
 
 #include <atomic>
@@ -80,6 +82,32 @@ TEST_F(Contrast, OneSidedUnitsTakeTheProjectsTaxMethodOfTheSideTheyLack)
     EXPECT_TRUE(bill.isNull(pfn_SS_Amount) && KAVAuditingDBUtils::getAudiRecByBusRec(bill, false).isNull(pfnAmount));
 }
 
+TEST_F(Contrast, TakesTheCostViewAndUnlinksWhatBelongsToTheUnits)
+{
+    const auto submitted = [](const ORBModel& bid, const ORBModel&) {
+        appendRow(businessTable(bid, ptnBidderCostView), {{pfnCode, "f001"}, {pfnContent, "later"}});
+        for (const ORBRecord& node : businessTable(bid, ptnBidNode))
+            node.setAsFloat(pfn_FloorArea, 70);
+    };
+    const auto audited = [](const ORBModel& bid, const ORBModel&) {
+        const ORBTable resources = businessTable(bid, ptnProvisionalResource);
+        resources[0].setAsInteger(pfnResID, 1);
+        resources[1].setAsInteger(pfnResID, 2);
+        resources[0].setAsString(pfnRelatedResIDs, "1,3");
+        resources[1].setIsNull(pfnRelatedResIDs);
+    };
+    writeSamples({.adjustProject = submitted}, {.adjustProject = audited});
+    ASSERT_TRUE(contrast());
+
+    const SavedProject result(m_output);
+    EXPECT_EQ(businessTable(result.bid(), ptnBidderCostView)[0].asString(pfn_SS_Content), "later");
+    const ORBTable resources = businessTable(result.bid(), ptnProvisionalResource);
+    EXPECT_TRUE(resources[0].isNull(pfnResID));
+    EXPECT_EQ(resources[1].asInteger(pfnResID), 2);
+    EXPECT_EQ(result.node("1号楼").asFloat(pfn_SS__FloorArea), 70);
+    EXPECT_TRUE(result.node("1号楼土建工程").isNull(pfn_SS__FloorArea));
+}
+
 TEST_F(Contrast, EachRuleRefusesWithItsOwnText)
 {
     const QString taxQuestion = "您导入的送审工程与审定工程计税方式不同，是否继续进行对比审核";
@@ -134,8 +162,22 @@ TEST_F(Contrast, ReportsItsProgressAndEndsItAfterAFailedUnit)
                      if (node.id() == 7)
                          optionOf(unit).setAsEnum(pfnBQEstiStyle, BQEstiStyle::Preview);
                  }});
-    EXPECT_THROW_WITH(contrast(), MIRException, "工程BidNodeID=7,转换失败:当前工程为19清单体验版");
+    const VELDebugLogUtils::Capture debugLog;
+    const QString failure = "工程BidNodeID=7,转换失败:当前工程为19清单体验版";
+    EXPECT_THROW_WITH(contrast(), MIRException, failure);
     EXPECT_EQ(log.calls.last(), "end");
+    const QString reader = "KAVYSBidProjectReader::readContrast: ";
+    const QStringList lines = debugLog.lines().filter(reader).replaceInStrings(reader, QString());
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 4), QStringList({"readContrast begin", "read shFileName begin", "read sdFileName begin",
+                                            "execBidCompareModelBuilder begin"}));
+    EXPECT_TRUE(lines[4].startsWith("read sdfile exception " + failure)) << lines[4];
+    EXPECT_EQ(lines[5], "readContrast exception");
+
+    const Outcome failed = costaudit({"contrast", m_submitted, m_audited, "-o", "failed.kav5"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(failure) && failed.out.isEmpty()) << failed.err;
+    EXPECT_FALSE(fileExists(path("failed.kav5")));
 }
 
 TEST_F(Contrast, EveryFailedWriteEndsItWithoutOutputOrLeftovers)

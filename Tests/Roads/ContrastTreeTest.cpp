@@ -131,6 +131,10 @@ TEST_F(ContrastTree, EveryNodeHasBothItsAmounts)
          {"S1", " U1", " U2", "S2", " U3"},
          {"U3", "U4", "U1"},
          {"新建空单项(审定)=S1", " U4", " U1=U1", " U2(送审)=U2", "S2(送审)=S2", " U3=U3"}},
+        {"a building moves from the root into the single item in which it was submitted",
+         {"U2", "S1", " B1", " U1"},
+         {"B1", "U1", "U2"},
+         {"U2=U2", "新建空单项(审定)=S1", " B1=B1", " U1=U1"}},
         {"only the audited project has single items",
          {"U1", "U2"},
          {"S1", " U1", "S2", " U3"},
@@ -170,7 +174,10 @@ auto losing(const QString& name)
 TEST_F(ContrastTree, APairedNodeIsBuiltFromTheFileThatIsLeft)
 {
     // The audited id of the unit without an entry is the submitted id of another.
-    writeProject(m_submitted, {"U1", "U2"}, 100, losing("U2"));
+    writeProject(m_submitted, {"U1", "U2", "U4"}, 100, [](const NewProject& project) {
+        losing("U2")(project);
+        losing("U4")(project);
+    });
     writeProject(m_audited, {"U2", "U1", "U3"}, 200, [](const NewProject& project) {
         losing("U1")(project);
         losing("U3")(project);
@@ -184,6 +191,10 @@ TEST_F(ContrastTree, APairedNodeIsBuiltFromTheFileThatIsLeft)
     EXPECT_TRUE(result.files().findJobFileInfo(result.node("U1").id()));
     EXPECT_EQ(totalCost(result.unit(result.node("U2"))), SavedProject(m_audited).node("U2").asFloat(pfnAmount));
     EXPECT_FALSE(result.files().findJobFileInfo(result.node("U3").id()));
+    // A lost submitted file takes nothing from what the project knows of its node.
+    EXPECT_EQ(result.node("U2").value(pfn_SS_Amount), SavedProject(m_submitted).node("U2").value(pfnAmount));
+    EXPECT_EQ(result.node("U4(送审)").value(pfn_SS_Amount), SavedProject(m_submitted).node("U4").value(pfnAmount));
+    EXPECT_TRUE(result.files().findJobFileInfo(result.node("U4(送审)").id()));
     expectSubmittedCopy(m_submitted, m_output);
 
     writeProject(m_audited, {"U2"}, 200, losing("U2"));

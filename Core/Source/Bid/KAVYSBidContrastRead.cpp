@@ -51,6 +51,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         trace("read shFileName begin");
         const ORBModel submitted = takeContrastSide(*submittedProvider);
         VELORBUtils::saveModelToFile(submitted, submittedProvider->getBidFile());
+        deleteSessionFiles(*submittedProvider);
 
         const QString temporary = KAVUtils::getUniqueKAVTempPath();
         const auto removeTemporary = qScopeGuard([&temporary] { QDir(temporary).removeRecursively(); });
@@ -62,6 +63,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         readSide(auditedFile, provider);
         trace("read sdFileName begin");
         const ORBModel audited = takeContrastSide(providerIn(provider));
+        deleteSessionFiles(**provider);
         if (!checkContrastFiles(submitted, audited, submittedProvider->getRegion())) {
             if (canContinue)
                 *canContinue = false;
@@ -96,6 +98,5 @@ ORBModel KAVYSBidProjectReader::takeContrastSide(const IVELBidDataProvider& prov
     if (!bid)
         bid = VELShareORBUtils::loadORBModel(provider.getBidFile(), true, false, false);
     refusePreviewStandard(bid);
-    deleteSessionFiles(provider);
     return bid;
 }

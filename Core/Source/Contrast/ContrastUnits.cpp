@@ -86,8 +86,6 @@ void KAVBidCompareModelBuilder::addCompareUnit(const ORBRecord& node, const ORBT
         nameAfterSubmitted(node);
         // What a deleted node has left under this name would be taken for the audited side.
         deleteFile(auditedFile);
-        if (!fileExists(submittedFile))
-            return;
     } else if (!fileExists(auditedFile) && !fileExists(submittedFile)) {
         throw VELException(cannotConvertText, cannotConvertCode);
     }
@@ -95,7 +93,8 @@ void KAVBidCompareModelBuilder::addCompareUnit(const ORBRecord& node, const ORBT
         m_provider->createNodeFile(type, node.id());
         node.setAsBoolean(pfnIsExistsVELFile, true);
     }
-    queue(submittedFile, auditedFile);
+    if (fileExists(submittedFile) || fileExists(auditedFile))
+        queue(submittedFile, auditedFile);
 }
 
 ORBRecord KAVBidCompareModelBuilder::funcDataNode(const ORBRecord& node) const

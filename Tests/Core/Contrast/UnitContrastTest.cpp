@@ -117,6 +117,7 @@ TEST_F(UnitContrast, HandlesEachDayWorkTitleOnceAndAddsNewOnesUnderTheirParents)
     EXPECT_EQ(column(titles, pfn_SS_Amount), QStringList({"", "", "", "100", "100"}));
     EXPECT_EQ(titles[3].masterRecord(pfnPID), titles[1]);
     EXPECT_EQ(titles[4].masterRecord(pfnPID), titles[3]);
+    ASSERT_EQ(businessTable(audit, ptnDayWorkItem).recordCount(), 1);
     const ORBRecord item = businessTable(audit, ptnDayWorkItem)[0];
     EXPECT_EQ(item.masterRecord(pfnDayWorkItemTitleID), titles[4]);
     EXPECT_TRUE(item.asBoolean(pfnIsRealDel) && item.asFloat(pfnAmount) == 0);
