@@ -28,7 +28,8 @@ public:
 
     /// Opens the archive, and encrypts every archive saved from here. It is kept in memory only.
     virtual void setPassWord(const QString& password) = 0;
-    /// The version that saving stamps: the program's, unless the files are knowingly left as an older one made them.
+    /// The version that saving stamps: the program's for new files, their own for loaded ones. Whoever has finished
+    /// upgrading them sets the program's.
     virtual void setSavedVersion(const QVersionNumber& version) = 0;
 
     virtual QString getWorkPath() const = 0;

@@ -39,6 +39,7 @@ bool VELDataProvider::loadFromFile(const QString& file)
         if (!fileExists(getOverviewFile()))
             throw VELException(QStringLiteral("it lacks %1").arg(c_sOverViewFileName));
         checkOverview();
+        keepVersion();
         if (!fileExists(mainFile()))
             throw VELException(QStringLiteral("it lacks %1").arg(mainFile()));
         workPathChanged();
@@ -59,8 +60,14 @@ bool VELDataProvider::loadFromPath(const QString& folder)
     if (!fileExists(mainFile()))
         return false;
     checkOverview();
+    keepVersion();
     checkLoaded();
     return true;
+}
+
+void VELDataProvider::keepVersion()
+{
+    m_savedVersion = VELFileUtils::getProjVersionInfo(m_workPath);
 }
 
 void VELDataProvider::checkOverview() const

@@ -75,6 +75,7 @@ private:
     void moveTo(const QString& folder, bool own);
     void releaseWorkPath();
     void checkOverview() const;
+    void keepVersion();
     void stampOverview(const QString& overviewFile) const;
 
     const QString m_kind;

@@ -66,15 +66,9 @@ void VELProjectReader::namingFile(const IVELDataProvider& provider, const std::f
     }
 }
 
-bool VELProjectReader::decideOnUpdate(IVELDataProvider& provider, bool update) const
+bool VELProjectReader::isOutOfDate(const IVELDataProvider& provider) const
 {
-    const QVersionNumber version = VELFileUtils::getProjVersionInfo(provider.getWorkPath());
-    if (!checkProjectNeedUpdate(getProgramVersion(), version))
-        return false;
-    // The audit product knows its files by their extension, and upgrades no others.
-    if (!update || (provider.isAudit() && !SUDFileUtils::isSHFile(m_fileName)))
-        provider.setSavedVersion(version);
-    return update;
+    return checkProjectNeedUpdate(getProgramVersion(), VELFileUtils::getProjVersionInfo(provider.getWorkPath()));
 }
 
 ORBModel VELProjectReader::runUpdate(IVELUpdateService& service, IVELDataProvider& provider, IVELProgressForm* form)
@@ -89,6 +83,9 @@ ORBModel VELProjectReader::runUpdate(IVELUpdateService& service, IVELDataProvide
         if (isProject ? service.updateBid() : service.updateJob(VELUpdateNodeKind::unit, nullptr, text))
             provider.setDataChanged(true);
     });
+    // An audit is current only when the audit product has upgraded it too.
+    if (!provider.isAudit())
+        provider.setSavedVersion(getProgramVersion());
     m_newFuncDataModel = service.getNewFuncDataModel();
     return service.getNewProjModel();
 }
@@ -110,7 +107,7 @@ void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** pr
     refuseAuditNamedAsPriced(*loaded, file);
     loadModels(*loaded);
 
-    if (decideOnUpdate(*loaded, update)) {
+    if (update && isOutOfDate(*loaded)) {
         if (backUp)
             tellBackupPlugin(*loaded);
         createBackupProvider(loaded.get());
@@ -134,7 +131,6 @@ void VELBaseBidProjectReader::readFromPath(const QString& folder, IVELBidDataPro
     if (!loaded)
         throwFileError(FileOperation::Read, folder, QStringLiteral("it holds no project"));
     loadModels(*loaded);
-    decideOnUpdate(*loaded, false);
     doAfterRead(loaded.get());
     if (provider)
         *provider = loaded.release();
@@ -228,7 +224,7 @@ void VELBaseJobProjectReader::read(const QString& file, QString& password, bool 
     }
     dealOldModel(m_jobModel);
 
-    if (decideOnUpdate(*loaded, update)) {
+    if (update && isOutOfDate(*loaded)) {
         if (backUp)
             backUpHistoryProj(file);
         this->update(loaded.get(), showProgress && m_enableProgressForm ? getProgressForm() : nullptr);

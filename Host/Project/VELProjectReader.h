@@ -20,8 +20,7 @@ protected:
     void beginRead(const QString& name);
     /// Runs a step of the read. A failure of the data model then names the file being read, not the work folder.
     void namingFile(const IVELDataProvider& provider, const std::function<void()>& step) const;
-    /// Whether an upgrade is both needed and wanted. One that is only needed leaves the file its version.
-    bool decideOnUpdate(IVELDataProvider& provider, bool update) const;
+    bool isOutOfDate(const IVELDataProvider& provider) const;
     /// Runs the service on the old model and the function data, and returns the new model.
     ORBModel runUpdate(IVELUpdateService& service, IVELDataProvider& provider, IVELProgressForm* form);
 

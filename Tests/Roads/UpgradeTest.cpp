@@ -119,6 +119,7 @@ protected:
     /// Neither as it is, nor under an earlier version and hash, which has every model rebuilt once more.
     void expectNoFurtherChange(const QString& upgraded) const
     {
+        EXPECT_EQ(readArchiveInfo(upgraded).version, getProgramVersion());
         const QJsonObject files = dumpFile(upgraded);
         writeOutdated(upgraded, path("older.kav5"), [](const ORBModel&, int) {});
         for (const QString& file : {upgraded, path("older.kav5")}) {
@@ -371,6 +372,45 @@ TEST_F(Upgrade, ARefusalEndsTheUpgradeAndLeavesTheFile)
     EXPECT_EQ(log.lines().filter("node 6: 不许升级").size(), 1);
     EXPECT_TRUE(readFile(file) == content);
     EXPECT_FALSE(fileExists(path("new.kav5")));
+}
+
+TEST_F(Upgrade, WhatIsSavedWithoutAFinishedUpgradeStaysOutOfDate)
+{
+    // These nodes have their submitted amounts, so only its hash says whether the project's model is current.
+    const QString file = outdated({.units = 2, .bills = 2}, usualOlderTraits & ~OlderTraits(Older::NoNodeAmount));
+    const auto wanted = modelsOf(upgrade(file));
+    const VELSysUtils::PhysicalMemoryScope oneAtATime(100, 0);
+    Plugin failing([](TEF::IPlugins& events) {
+        TEF::subscribe<KAVBeforeJobUpdateEvent>(events, [](IVELDataProvider*, const ORBRecord& node, auto...) {
+            if (node.id() == secondUnitID)
+                throw std::bad_alloc();
+        });
+    });
+    const PluginFacadeList plugins{&failing};
+    AuditContext context(m_setup.dataPath, readArchiveInfo(file).region);
+    const std::unique_ptr<IVELServiceFacade> facade(m_setup.entryPoints.getFacade(c_PEX5, &context, &plugins));
+
+    for (bool update : {false, true}) {
+        const std::unique_ptr<IVELBidProjectReader> reader(facade->createBidProjectReader());
+        ProviderSlot<IVELBidDataProvider> provider;
+        QString password;
+        bool updated = false;
+        const auto read = [&] {
+            reader->read(file, provider.slot(), password, updated, false, update, false, false, false);
+        };
+        if (update)
+            EXPECT_THROW_WITH(read(), VELException, "升级失败请重试");
+        else
+            read();
+        std::unique_ptr<IVELBidProjectWriter>(facade->createBidProjectWriter())
+            ->write(path("saved.kav5"), *provider.slot(), reader->getBidModel(), reader->getNewFuncDataModel());
+
+        EXPECT_LT(readArchiveInfo(path("saved.kav5")).version, getProgramVersion()) << update;
+        const auto models = modelsOf(upgrade(path("saved.kav5")));
+        for (const auto& [id, model] : models)
+            EXPECT_EQ(differences(wanted.at(id), model, "IndexInfoDetail"), QStringList()) << update << ' ' << id;
+        EXPECT_TRUE(findAuditingTable(models.at(rootNodeID), ptnBuildingIncentiveFee).hasField(pfnHT_JS_ContractRate));
+    }
 }
 
 TEST_F(Upgrade, ADamagedSubmittedCopyFailsASingleUnit)

@@ -83,8 +83,9 @@ protected:
     }
 
     /// Lets `run` drive the manager's service over `model` and the function data, which the new ones then replace.
-    /// Answers as `run` does.
-    bool upgrade(VELUpdateServiceMgr& manager, ORBModel& model, bool (*run)(IVELUpdateService&))
+    /// Only then does the provider save its files as current. Answers as `run` does.
+    bool upgrade(VELUpdateServiceMgr& manager, IVELDataProvider& provider, ORBModel& model,
+                 bool (*run)(IVELUpdateService&))
     {
         const std::unique_ptr<IVELUpdateService> service(manager.getUpdateService());
         service->setOldProjModel(model);
@@ -94,6 +95,7 @@ protected:
         const bool changed = run(*service);
         model = service->getNewProjModel();
         this->m_newFuncDataModel = service->getNewFuncDataModel();
+        provider.setSavedVersion(this->getProgramVersion());
         return changed;
     }
 

@@ -77,11 +77,6 @@ void KAVYSBidProjectReader::finishOpening(const QString& file, IVELBidDataProvid
     updateProject(provider);
 }
 
-bool KAVYSBidProjectReader::isOutOfDate(const IVELDataProvider& provider) const
-{
-    return checkProjectNeedUpdate(getProgramVersion(), VELFileUtils::getProjVersionInfo(provider.getWorkPath()));
-}
-
 void KAVYSBidProjectReader::updateEditorFile(const IVELBidDataProvider& provider)
 {
     const QString folder = getEditorFolder(provider.getORBFilesPath());
@@ -116,7 +111,9 @@ void KAVYSBidProjectReader::updateProject(IVELBidDataProvider& provider)
     KAVUpdateServiceMgr manager(m_context, &m_auditPlugins, &provider, KAVProductType::Budget, m_fileName, m_oldModel,
                                 m_transData);
     manager.setOldBidDataProvider(m_backupProvider.get());
-    upgrade(manager, m_bidModel, [](IVELUpdateService& service) { return service.updateBid(); });
+    ORBModel bid = std::exchange(m_bidModel, {});
+    upgrade(manager, provider, bid, [](IVELUpdateService& service) { return service.updateBid(); });
+    m_bidModel = bid;
 }
 
 void KAVYSBidProjectReader::loadMissingModels(const IVELBidDataProvider& provider)

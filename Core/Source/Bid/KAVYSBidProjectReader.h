@@ -38,9 +38,9 @@ public:
 private:
     void generateAudit(const QString& file, IVELBidDataProvider** provider);
     void finishOpening(const QString& file, IVELBidDataProvider& provider, bool update);
-    bool isOutOfDate(const IVELDataProvider& provider) const;
     /// Has the host upgrade the submitted-side copy.
     void updateEditorFile(const IVELBidDataProvider& provider);
+    /// After a failure the reader has no project model: the work folder holds the one that fits its template hash.
     void updateProject(IVELBidDataProvider& provider);
     void loadMissingModels(const IVELBidDataProvider& provider);
     /// The model of the side of a contrast that the host has just read.

@@ -135,7 +135,7 @@ void KAVYSJobProjectReader::updateProject()
 {
     KAVUpdateServiceMgr manager(m_context, &m_auditPlugins, m_dataProvider, productType, m_fileName, m_oldModel,
                                 m_transData);
-    if (upgrade(manager, m_jobModel, updateSingleUnit))
+    if (upgrade(manager, *m_dataProvider, m_jobModel, updateSingleUnit))
         m_dataProvider->setDataChanged(true);
 }
 

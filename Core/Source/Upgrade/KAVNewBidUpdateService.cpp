@@ -96,8 +96,15 @@ void KAVNewBidUpdateService::rebuildBidModel()
 void KAVNewBidUpdateService::migrateAuditingDBDetailData() const
 {
     const ORBTable marker = findAuditingTable(m_preUpgradeModel, ptnBuildingProvisionalAmountDetail);
-    if (marker && !marker.hasField(pfnHT_JS_ContractRate))
-        KAVAuditingDBUtils::dealAuditingDBData(m_newProjModel, true);
+    if (!marker || marker.hasField(pfnHT_JS_ContractRate))
+        return;
+    const ORBDatabase business = m_newProjModel.find(dbnBusinessDB);
+    for (const ORBTable& twins : m_newProjModel.find(dbnAuditingDB).tables()) {
+        if (findNestedTwinNamed(twins.fullName()))
+            KAVAuditingDBUtils::dealAuditingDBDetailData(business, twins, true);
+        else
+            KAVAuditingDBUtils::dealGeneralAuditingDBData(business.findTable(twins.fullName()), twins, true, true);
+    }
 }
 
 void KAVNewBidUpdateService::relinkSummaryToBidNode() const

@@ -38,8 +38,8 @@ ORBRecord linkedRow(const ORBRecord& row, int link, const ORBTable& source)
 }
 
 /// Each row takes the fields of the source row whose id its `link` holds.
-void copyLinkedFields(const ORBTable& target, const ORBTable& source, const QStringList& fields, const QString& link,
-                      const QString& prefix = {})
+void copyFieldsByID(const ORBTable& target, const ORBTable& source, const QStringList& fields, const QString& link,
+                    const QString& prefix = {})
 {
     const ORBCopyPlan plan = target && source ? planFor(target, source, fields, prefix) : ORBCopyPlan();
     if (plan.empty())
@@ -147,7 +147,14 @@ void KAVNewModelUpdateHandler::fillSSFieldsFromOld(const QString& table, const Q
     QStringList lacked;
     std::ranges::copy_if(fields, std::back_inserter(lacked),
                          [&](const QString& name) { return !tables.reference.hasField(c_sSSPrefix + name); });
-    copyLinkedFields(tables.updated, tables.submitted, lacked, link, c_sSSPrefix);
+    copyFieldsByID(tables.updated, tables.submitted, lacked, link, c_sSSPrefix);
+}
+
+void KAVNewModelUpdateHandler::copyLinkedFields(const QString& table, const QStringList& fields,
+                                                const QString& link) const
+{
+    const Tables tables = tablesNamed(table);
+    copyFieldsByID(tables.updated, tables.reference, fields, link);
 }
 
 QStringList KAVNewModelUpdateHandler::submittedFieldsOf(const QString& table) const
@@ -259,7 +266,7 @@ void KAVNewModelUpdateHandler::fillNewTwinFields(const ORBTable& twins) const
     }
     const QString& key = rows.tableSchema().primaryKey();
     if (!reference || !reference.hasField(c_sSSPrefix + key))
-        return copyLinkedFields(twins, submitted, lacked, key);
+        return copyFieldsByID(twins, submitted, lacked, key);
 
     // A twin holds the id of its audited row. In the submitted unit that id may belong to any other row.
     const ORBCopyPlan plan = planFor(twins, submitted, lacked);
@@ -292,9 +299,8 @@ void KAVNewModelUpdateHandler::linkProjectAttrSS() const
 void KAVNewModelUpdateHandler::copyAuditingBasis() const
 {
     for (const QString& table : {ptnFBFXBQItem, ptnFBFXBQItemTitle, ptnFBFXNormItem, ptnFBFXNormItemTitle}) {
-        if (const Tables tables = tablesNamed(table); tables.updated)
-            copyLinkedFields(tables.updated, tables.reference, {pfnAuditingBasis},
-                             tables.updated.tableSchema().primaryKey());
+        if (const ORBTable updated = tablesNamed(table).updated)
+            copyLinkedFields(table, {pfnAuditingBasis}, updated.tableSchema().primaryKey());
     }
 }
 

@@ -63,6 +63,8 @@ private:
 
     /// `fields` are named without their prefix.
     void fillSSFieldsFromOld(const QString& table, const QStringList& fields, const QString& link) const;
+    /// Each row takes the fields of the reference row whose id its `link` holds.
+    void copyLinkedFields(const QString& table, const QStringList& fields, const QString& link) const;
     void fillNewTwinFields(const ORBTable& twins) const;
     /// The names, without their prefix, of the table's `_SS_` data fields.
     QStringList submittedFieldsOf(const QString& table) const;

@@ -128,7 +128,7 @@ TEST_F(HostUpdate, LeavesAnAuditToTheLibraryAndADeclinedUpgradeItsVersion)
         EXPECT_EQ(m_reader.unitAtBackup.isEmpty(), !isAudit);
         EXPECT_FALSE(findBusinessTable(m_reader.getBidModel(), ptnBidOption));
         EXPECT_TRUE(readFile(provider->findJobFileInfo(6)->getFilePath()) == encodeModel(makeOldUnit()));
-        EXPECT_EQ(versionOnSaving(*provider), isAudit ? getProgramVersion() : oldVersion);
+        EXPECT_EQ(versionOnSaving(*provider), oldVersion);
     }
 }
 
