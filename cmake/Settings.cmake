@@ -9,6 +9,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(COSTAUDIT_DATA_DIR ${CMAKE_BINARY_DIR}/share/costaudit)
+# An installation is laid out as the build folder is, and may be moved.
+set(CMAKE_INSTALL_RPATH $ORIGIN/../lib)
 
 add_compile_definitions(QT_NO_KEYWORDS)
 if(NOT MSVC)

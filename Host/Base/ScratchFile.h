@@ -11,6 +11,7 @@ public:
     /// A failure is reported as one of `operation` on `purpose`, the file that the user knows.
     ScratchFile(FileOperation operation, const QString& purpose)
     {
+        FileOperationHook::pass(operation, purpose);
         if (!m_folder.isValid())
             throwFileError(operation, purpose, QStringLiteral("no temporary folder: ") + m_folder.errorString());
     }

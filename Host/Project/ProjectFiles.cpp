@@ -38,6 +38,7 @@ QString getEditorFolder(const QString& filesPath)
 
 QString makePrivateFolder()
 {
+    FileOperationHook::pass(FileOperation::CreateFolder, QDir::tempPath());
     QTemporaryDir folder(QDir::temp().absoluteFilePath(QStringLiteral("costaudit-XXXXXX")));
     if (!folder.isValid())
         throwFileError(FileOperation::CreateFolder, QDir::tempPath(), folder.errorString());

@@ -5,7 +5,6 @@
 #include "VELORBUtils.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 
 #include <mutex>
@@ -173,7 +172,7 @@ QString VELInstallPathUtils::getKAVCorePath(const QString& dataPath, const QStri
 QString VELInstallPathUtils::getKAVRegionPath(const QString& dataPath, const QString& region)
 {
     const QString regions = includeTrailingPathDelimiter(dataPath) + regionsFolder;
-    const bool hasFolder = QDir(regions).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains(region);
+    const bool hasFolder = !region.contains('/') && findFolders(regions).contains(regions + region);
     return regions + (hasFolder ? region : CDefaultConfigName) + "/";
 }
 

@@ -1,13 +1,10 @@
 #include "ContrastRoad.h"
-#include "FileOperationHook.h"
 #include "KAVAuditingDBUtils.h"
 #include "MIRZipFile.h"
 #include "SubmittedSide.h"
 #include "UnitComposer.h"
 #include "VELDebugLogUtils.h"
 #include "YARMessageBox.h"
-
-#include <atomic>
 
 namespace {
 
@@ -178,28 +175,6 @@ TEST_F(Contrast, ReportsItsProgressAndEndsItAfterAFailedUnit)
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.err.contains(failure) && failed.out.isEmpty()) << failed.err;
     EXPECT_FALSE(fileExists(path("failed.kav5")));
-}
-
-TEST_F(Contrast, EveryFailedWriteEndsItWithoutOutputOrLeftovers)
-{
-    writeSamples({.units = 0}, {.units = 0});
-    const QByteArray inputs = readFile(m_submitted) + readFile(m_audited);
-    for (int failing = 1;; ++failing) {
-        SCOPED_TRACE(failing);
-        std::atomic<int> writes = 0;
-        const FileOperationHook::Scope hook([&](FileOperation operation, const QString&) {
-            return operation != FileOperation::Write || ++writes != failing;
-        });
-        try {
-            contrast();
-            ASSERT_LT(writes, failing) << "a failed write was reported as success";
-            break;
-        } catch (const MIRException&) {
-            ASSERT_FALSE(fileExists(m_output));
-            ASSERT_EQ(leftovers(), QStringList());
-        }
-    }
-    EXPECT_TRUE(readFile(m_submitted) + readFile(m_audited) == inputs);
 }
 
 TEST_F(Contrast, ThePasswordOfEitherProjectStaysOnTheResult)

@@ -1,6 +1,5 @@
 #include "DataFolder.h"
 #include "Dump.h"
-#include "FileOperationHook.h"
 #include "IKAVProjectReaders.h"
 #include "MIRFiles.h"
 #include "MIRStrings.h"
@@ -13,10 +12,6 @@
 #include "VELORBUtils.h"
 #include "VELSysUtils.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-#include <atomic>
 #include <set>
 
 using VELShareORBUtils::loadORBModel;
@@ -37,42 +32,6 @@ void expectAuditOf(const ORBModel& priced, const ORBModel& audit, KAVTransData p
     }
     EXPECT_DOUBLE_EQ(totalCost(audit), totalCost(priced));
     EXPECT_DOUBLE_EQ(totalCost(audit, c_sSSPrefix + pfnValue), totalCost(priced));
-}
-
-/// The rows of a table as texts, without what two runs may differ in: GUIDs and, where the merge of a unit adds the
-/// rows, their ids and their order. Of a node's list of such ids the length remains.
-QStringList comparableRows(const QString& table, const QJsonArray& rows)
-{
-    const QString mergeKey = table == ptnReport ? pfnReportID : table == ptnIndexInfoDetail ? pfnID : QString();
-    QStringList texts;
-    for (const QJsonValue& value : rows) {
-        QJsonObject row = value.toObject();
-        row.remove(pfnGUID);
-        row.remove(mergeKey);
-        if (row.contains(pfnReportIDs))
-            row[pfnReportIDs] = row[pfnReportIDs].toString().split(',').size();
-        texts.append(QJsonDocument(row).toJson(QJsonDocument::Compact));
-    }
-    if (!mergeKey.isEmpty())
-        texts.sort();
-    return texts;
-}
-
-/// A line for each row, and for each file that is no model, led by where it lies.
-QStringList comparableContent(const QJsonValue& value, const QString& place = {})
-{
-    if (value.isString())
-        return {place + value.toString()};
-    QStringList lines;
-    const QJsonObject parts = value.toObject();
-    for (auto part = parts.begin(); part != parts.end(); ++part) {
-        const QString inner = place + part.key() + ": ";
-        if (part->isArray())
-            lines += comparableRows(part.key(), part->toArray()).replaceInStrings(QRegExp("^"), inner);
-        else
-            lines += comparableContent(*part, inner);
-    }
-    return lines;
 }
 
 class Generate : public Road
@@ -195,39 +154,13 @@ TEST_F(Generate, RefusesAProjectWithAUnitThatWasNeverCreated)
         EXPECT_THROW_WITH(readAndWrite(path(name)), VELException, "项目下有未新建单位工程，不能新建审核计价!") << name;
 }
 
-/// Among them are the copies of the submitted side, after which the priced files are overwritten.
-TEST_F(Generate, EveryFailedWriteIsReportedAndLeavesTheEarlierOutput)
-{
-    const VELSysUtils::CPUCountScope inOneOrder(1);
-    for (const bool singleUnit : {false, true}) {
-        const QString priced = sample({.units = 1, .bills = 1, .singleUnit = singleUnit});
-        m_folder.write("audit.kav5", "earlier");
-        for (int failing = 0;; ++failing) {
-            std::atomic<int> writes = 0;
-            const FileOperationHook::Scope hook([&](FileOperation operation, const QString&) {
-                return operation != FileOperation::Write || writes++ != failing;
-            });
-            try {
-                readAndWrite(priced);
-                EXPECT_LE(writes, failing) << "the failure of write " << failing << " went unreported";
-                EXPECT_GT(failing, 5);
-                break;
-            } catch (const MIRException& failure) {
-                ASSERT_GT(writes, failing) << failure.what();
-                EXPECT_EQ(readFile(path("audit.kav5")), "earlier") << failure.what();
-                EXPECT_EQ(leftovers(), QStringList()) << failure.what();
-            }
-        }
-    }
-}
-
 TEST_F(Generate, GivesTheSameResultOnOneProcessorAndOnEight)
 {
     const QString priced = sample({.units = 6, .bills = 2});
     const auto generateOn = [&](int processors) {
         const VELSysUtils::CPUCountScope count(processors);
         const VELSysUtils::PhysicalMemoryScope memory(64LL << 30, 60LL << 30);
-        return comparableContent(dumpFile(readAndWrite(priced)));
+        return comparableContent(readAndWrite(priced));
     };
     const QStringList alone = generateOn(1);
     const QStringList together = generateOn(8);

@@ -2,7 +2,52 @@
 
 #include "Dump.h"
 
-#include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+/// The rows of a table as texts, without what two runs may differ in: GUIDs and, where the merge of a unit adds the
+/// rows, their ids and their order. Of a node's list of such ids the length remains.
+QStringList comparableRows(const QString& table, const QJsonArray& rows)
+{
+    const QString mergeKey = table == ptnReport ? pfnReportID : table == ptnIndexInfoDetail ? pfnID : QString();
+    QStringList texts;
+    for (const QJsonValue& value : rows) {
+        QJsonObject row = value.toObject();
+        row.remove(pfnGUID);
+        row.remove(mergeKey);
+        if (row.contains(pfnReportIDs))
+            row[pfnReportIDs] = row[pfnReportIDs].toString().split(',').size();
+        texts.append(QJsonDocument(row).toJson(QJsonDocument::Compact));
+    }
+    if (!mergeKey.isEmpty())
+        texts.sort();
+    return texts;
+}
+
+QStringList comparableLines(const QJsonValue& value, const QString& place = {})
+{
+    if (value.isString())
+        return {place + value.toString()};
+    QStringList lines;
+    const QJsonObject parts = value.toObject();
+    for (auto part = parts.begin(); part != parts.end(); ++part) {
+        const QString inner = place + part.key() + ": ";
+        if (part->isArray())
+            lines += comparableRows(part.key(), part->toArray()).replaceInStrings(QRegExp("^"), inner);
+        else
+            lines += comparableLines(*part, inner);
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList comparableContent(const QString& file)
+{
+    return comparableLines(dumpFile(file));
+}
 
 void expectSubmittedCopy(const QString& priced, const QString& audit)
 {
@@ -25,7 +70,7 @@ QString Road::readAndWrite(const QString& file, const QString& name, KAVTransDat
     return path(name);
 }
 
-Outcome Road::costaudit(const QStringList& arguments, const QStringList& environment) const
+void Road::start(QProcess& program, const QStringList& arguments, const QStringList& environment) const
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "COSTAUDIT_PASSWORD"})
@@ -34,10 +79,15 @@ Outcome Road::costaudit(const QStringList& arguments, const QStringList& environ
     for (const QString& variable : environment)
         variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
 
-    QProcess program;
     program.setProcessEnvironment(variables);
     program.setWorkingDirectory(m_folder.path());
     program.start(COSTAUDIT_PROGRAM, arguments);
+}
+
+Outcome Road::costaudit(const QStringList& arguments, const QStringList& environment) const
+{
+    QProcess program;
+    start(program, arguments, environment);
     const bool hasExited = program.waitForFinished(-1) && program.exitStatus() == QProcess::NormalExit;
     return {hasExited ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput()),
             QString::fromUtf8(program.readAllStandardError())};

@@ -4,6 +4,8 @@
 #include "ProjectArchives.h"
 #include "Sample.h"
 
+#include <QProcess>
+
 /// What a run of the program gave.
 struct Outcome
 {
@@ -32,6 +34,10 @@ struct MainProgressLog final : IKAVProgressForm
 /// The submitted-side copy holds each file of the priced archive's files folder, with the same content.
 void expectSubmittedCopy(const QString& priced, const QString& audit);
 
+/// A line for each row of a project file, and for each file in it that is no model, led by where it lies. What two runs
+/// may differ in is left out: GUIDs, and the order in which units were merged.
+QStringList comparableContent(const QString& file);
+
 /// Gives a test the plug-in, loaded by name, and the program. The test fails when it leaves temporary files behind.
 class Road : public ArchiveTest
 {
@@ -46,6 +52,8 @@ protected:
                          KAVTransData process = KAVTransData::Standard) const;
     /// Runs the program in the folder, without a display and in the "C" locale. `environment` holds "NAME=value".
     Outcome costaudit(const QStringList& arguments, const QStringList& environment = {}) const;
+    /// Starts it in the same way.
+    void start(QProcess& program, const QStringList& arguments, const QStringList& environment = {}) const;
 
     HostSetup m_setup{loadPlugin(COSTAUDIT_LIBRARY_DIR), COSTAUDIT_DATA_DIR};
 };
