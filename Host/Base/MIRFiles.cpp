@@ -40,6 +40,14 @@ void perform(FileOperation operation, const QString& path, Action action)
     }
 }
 
+/// Throws when the system cannot tell: taken for absent, a file would be left out of a result in silence.
+fs::file_type typeOf(const QString& path)
+{
+    fs::file_type type{};
+    perform(FileOperation::Read, path, [&](const fs::path& entry) { type = fs::status(entry).type(); });
+    return type;
+}
+
 QString resolvedPath(const QString& path)
 {
     std::error_code error;
@@ -101,12 +109,12 @@ private:
 
 bool fileExists(const QString& path)
 {
-    return QFileInfo(path).isFile();
+    return typeOf(path) == fs::file_type::regular;
 }
 
 bool directoryExists(const QString& path)
 {
-    return QFileInfo(path).isDir();
+    return typeOf(path) == fs::file_type::directory;
 }
 
 QString extractFileName(const QString& path)
@@ -128,7 +136,7 @@ bool isInsideFolder(const QString& path, const QString& folder)
 
 void forceDirectories(const QString& folder)
 {
-    if (!directoryExists(folder))
+    if (!QFileInfo(folder).isDir())
         perform(FileOperation::CreateFolder, folder, [](const fs::path& path) { fs::create_directories(path); });
 }
 

@@ -6,7 +6,6 @@
 #include "ScratchFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -21,11 +20,11 @@ using Sections = QMap<QString, QMap<QString, QString>>;
 /// Makes "read, change, write" one step among all ini files of the process.
 std::mutex writeMutex;
 
-Sections load(const QString& fileName)
+Sections parse(QByteArray content, const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName))
-        return {};
-    QByteArray content = readFile(fileName);
+    // QSettings takes a file that it fails to read for an empty one, so ours ends in a mark.
+    static const QByteArray endSection = "costaudit-end-of-file";
+    content += "\n\n[" + endSection + "]\nreached=1\n";
     if (content.startsWith("\xEF\xBB\xBF")) // QSettings takes a byte order mark for a malformed line
         content.remove(0, 3);
     const ScratchFile scratch(FileOperation::Read, fileName);
@@ -43,7 +42,23 @@ Sections load(const QString& fileName)
     }
     if (settings.status() != QSettings::NoError || content.contains('\0'))
         throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
+    if (sections.remove(endSection) == 0)
+        throwFileError(FileOperation::Read, fileName, QStringLiteral("it cannot be read to its end as an ini file"));
     return sections;
+}
+
+Sections load(const QString& fileName)
+{
+    return fileExists(fileName) || directoryExists(fileName) ? parse(readFile(fileName), fileName) : Sections();
+}
+
+QStringList sortedValues(const Sections& sections)
+{
+    QStringList values;
+    for (const auto& section : sections)
+        values += section.values();
+    values.sort();
+    return values;
 }
 
 void save(const QString& fileName, const Sections& sections)
@@ -64,9 +79,11 @@ void save(const QString& fileName, const Sections& sections)
     if (!hasSurrogates)
         settings.setIniCodec("UTF-8");
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    // QSettings overlooks a failure to write out its buffer, as on a full disk.
+    const QByteArray content = settings.status() == QSettings::NoError ? readFile(scratch.path()) : QByteArray();
+    if (sortedValues(parse(content, fileName)) != sortedValues(sections))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("its temporary copy cannot be written"));
-    copyFile(scratch.path(), fileName);
+    writeFileAtomically(fileName, content);
 }
 
 } // namespace

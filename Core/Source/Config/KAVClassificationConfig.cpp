@@ -5,8 +5,6 @@
 #include "MIRStrings.h"
 #include "Vocabulary.h"
 
-#include <QFile>
-
 KAVClassificationConfigs::KAVClassificationConfigs(QString directory, KAVSettingsByID settings, QStringList ids,
                                                    IKAVClassificationConfigs* parent, IVELContextService* context,
                                                    IKAVRegionConfig* layer)
@@ -122,7 +120,7 @@ QString KAVClassificationConfig::getSpecialFile(const QString& key, bool isFile)
 QString KAVClassificationConfig::getSpecialDirectory(const QString& key) const
 {
     const QString value = getAsString(key);
-    if (value.isEmpty() || !QFile::exists(m_directory + value))
+    if (value.isEmpty() || !(directoryExists(m_directory + value) || fileExists(m_directory + value)))
         return {};
     return includeTrailingPathDelimiter(m_directory + value);
 }

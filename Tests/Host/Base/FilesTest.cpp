@@ -22,6 +22,12 @@ TEST(Files, ErrorsNameFileAndCause)
     EXPECT_THROW_WITH(forceDirectories(file + "/below"), MIRException, "below\": Not a directory");
     EXPECT_THROW_WITH(VELFileUtils::copyDirectory(folder.path("absent"), folder.path()), MIRException, "absent");
     EXPECT_EQ(readFile(file), "x");
+
+    // What cannot be examined is not thereby absent.
+    ASSERT_TRUE(QFile::link("loop", folder.path("loop")));
+    EXPECT_THROW_WITH(fileExists(folder.path("loop")), MIRException, "loop\": Too many levels");
+    EXPECT_THROW_WITH(findFiles(folder.path("loop")), MIRException, "loop\": Too many levels");
+    EXPECT_FALSE(fileExists(file + "/below"));
 }
 
 TEST(Files, AFullDiskLeavesTheOldFileWhole)
@@ -45,6 +51,11 @@ TEST(Files, AFullDiskLeavesTheOldFileWhole)
             EXPECT_THROW_WITH(writeFileAtomically(file, QByteArray(size, 'n')), MIRException, file);
         EXPECT_THROW_WITH(archive.saveToFile(file), MIRException, file);
         EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", "v"), MIRException, "a.ini");
+
+        const rlimit enoughForALockFile{1000, before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &enoughForALockFile);
+        const QString text(2000, 'v');
+        EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", text), MIRException, "a.ini");
     }
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(folder.files(), QStringList{"file"});
