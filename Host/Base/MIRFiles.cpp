@@ -43,7 +43,9 @@ void perform(FileOperation operation, const QString& path, Action action)
 /// Throws when the system cannot tell: taken for absent, a file would be left out of a result in silence.
 fs::file_type typeOf(const QString& path)
 {
-    fs::file_type type{};
+    fs::file_type type = fs::file_type::not_found;
+    if (path.isEmpty())
+        return type;
     perform(FileOperation::Read, path, [&](const fs::path& entry) { type = fs::status(entry).type(); });
     return type;
 }
