@@ -63,7 +63,7 @@ void loadAuditUnit(benchmark::State& state)
 }
 BENCHMARK(loadAuditUnit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// The first deletion after loading also builds the indexes on the links, once for the life of the model.
+/// The first deletion after loading also pays for whatever the model sets up on first use.
 void deleteFirstBill(benchmark::State& state)
 {
     const std::unique_ptr<IVELJobService> service = LargeAudit::get().open();
@@ -87,6 +87,8 @@ BENCHMARK(deleteAndRestoreBills)->Arg(1)->Arg(50)->Arg(500)->Iterations(5)->Unit
 
 const bench::Ratio one("delete and restore a bill, over loading its unit", "deleteAndRestoreBills/1", {"loadAuditUnit"},
                        bench::atMost(0.05));
+const bench::Ratio firstUse("the first deletion after a load, over that load", "deleteFirstBill", {"loadAuditUnit"},
+                            bench::atMost(0.05));
 const bench::Ratio growth("delete and restore, 10x the bills", "deleteAndRestoreBills/500",
                           {"deleteAndRestoreBills/50"}, bench::atMost(13));
 

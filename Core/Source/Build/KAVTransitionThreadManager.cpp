@@ -96,7 +96,7 @@ void KAVTransitionThreadManager::scheduleThreads()
     updateMainProgress();
     // A worker that has failed meanwhile has yet to be counted, and ends the wait then.
     if (!hasFailed())
-        startWorkers(m_threads, m_started, {getMemoryFactor(), getMaxMemoryPercent()});
+        startWorkers(m_threads, m_started, m_finished, {getMemoryFactor(), getMaxMemoryPercent()});
 }
 
 void KAVTransitionThreadManager::endWait()

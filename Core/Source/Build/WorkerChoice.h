@@ -6,7 +6,6 @@
 
 #include <QThread>
 
-#include <algorithm>
 #include <functional>
 
 struct WorkerLimits
@@ -26,12 +25,13 @@ int countWorkersToStart(int waiting, int running, const WorkerLimits& limits,
                         const std::function<qint64(int)>& fileSizeOf);
 
 /// Starts those of `threads` that may start now. They start in list order, and `started` counts them, so none is
-/// started twice. Throws MIRException when the system gives no thread.
+/// started twice. A worker counts as running until its manager has counted it among the `ended`: otherwise built
+/// units would pile up in memory whenever merging is the slower side. Throws MIRException when the system gives no
+/// thread.
 template <class Threads>
-void startWorkers(const Threads& threads, int& started, const WorkerLimits& limits)
+void startWorkers(const Threads& threads, int& started, int ended, const WorkerLimits& limits)
 {
-    const auto running = std::ranges::count_if(threads, [](const auto& thread) { return thread->isRunning(); });
-    const int count = countWorkersToStart(static_cast<int>(threads.size()) - started, static_cast<int>(running), limits,
+    const int count = countWorkersToStart(static_cast<int>(threads.size()) - started, started - ended, limits,
                                           [&](int place) { return threads[started + place]->getFileSize(); });
     for (const int end = started + count; started < end;) {
         QThread& thread = *threads[started++];

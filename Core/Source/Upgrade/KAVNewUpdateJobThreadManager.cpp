@@ -102,7 +102,7 @@ void KAVNewUpdateJobThreadManager::scheduleThreads()
         reportProgress();
     // The form may have delivered a failure meanwhile. Its worker has yet to be counted, and ends the wait then.
     if (m_errorText.isEmpty())
-        startWorkers(m_threads, m_started, {getMemoryFactor(), getMaxMemoryPercent()});
+        startWorkers(m_threads, m_started, m_finished, {getMemoryFactor(), getMaxMemoryPercent()});
 }
 
 void KAVNewUpdateJobThreadManager::reportProgress() const
