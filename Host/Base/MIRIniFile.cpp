@@ -6,6 +6,7 @@
 #include "ScratchFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
@@ -20,8 +21,25 @@ using Sections = QMap<QString, QMap<QString, QString>>;
 /// Makes "read, change, write" one step among all ini files of the process.
 std::mutex writeMutex;
 
+/// Whether a null character stands in the content, as it is or as an escape, of which QSettings keeps the low 16 bits.
+/// It would deserialise a value "@Variant(...)", trusting the sizes and the nesting in it; but the number of every
+/// type that it knows begins with a null character.
+bool holdsNull(const QByteArray& content)
+{
+    const QRegularExpression escapedNull(QStringLiteral(
+        R"(\\\\(*SKIP)(*FAIL)|\\x(0++|[[:xdigit:]]++(?<=0000))(?![[:xdigit:]])|\\(0++|[0-7]++(?<=00000))(?![0-7]))"));
+    return content.contains('\0') || (content.contains('\\') && QString::fromLatin1(content).contains(escapedNull));
+}
+
+[[noreturn]] void failMalformed(const QString& fileName)
+{
+    throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
+}
+
 Sections parse(QByteArray content, const QString& fileName)
 {
+    if (holdsNull(content))
+        failMalformed(fileName);
     // QSettings takes a file that it fails to read for an empty one, so ours ends in a mark.
     static const QByteArray endSection = "costaudit-end-of-file";
     content += "\n\n[" + endSection + "]\nreached=1\n";
@@ -40,8 +58,8 @@ Sections parse(QByteArray content, const QString& fileName)
         // A value with an unquoted comma comes back as a list.
         sections[path.left(std::max(slash, 0))][path.mid(slash + 1)] = settings.value(path).toStringList().join(',');
     }
-    if (settings.status() != QSettings::NoError || content.contains('\0'))
-        throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
+    if (settings.status() != QSettings::NoError)
+        failMalformed(fileName);
     if (sections.remove(endSection) == 0)
         throwFileError(FileOperation::Read, fileName, QStringLiteral("it cannot be read to its end as an ini file"));
     return sections;
@@ -81,6 +99,8 @@ void save(const QString& fileName, const Sections& sections)
     settings.sync();
     // QSettings overlooks a failure to write out its buffer, as on a full disk.
     const QByteArray content = settings.status() == QSettings::NoError ? readFile(scratch.path()) : QByteArray();
+    if (holdsNull(content))
+        throwFileError(FileOperation::Write, fileName, QStringLiteral("an ini file cannot hold a null character"));
     if (sortedValues(parse(content, fileName)) != sortedValues(sections))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("its temporary copy cannot be written"));
     writeFileAtomically(fileName, content);

@@ -8,7 +8,8 @@
 #include <mutex>
 #include <vector>
 
-/// An ini file in UTF-8. Names are case-sensitive and hold no "/" or "\". Any thread may call.
+/// An ini file in UTF-8. Names are case-sensitive and hold no "/" or "\"; values hold no null character. Any thread may
+/// call.
 ///
 /// Reads answer from memory. A change is written at once, atomically, unless a VELIniFileUpdateLocker defers it; it is
 /// applied to the file as it then stands, so two objects on one file keep each other's values. A failed write throws

@@ -77,12 +77,18 @@ bool MIRZipFile::Reader::isLink(quint64 index) const
 MIRZipFile::Reader::Stream MIRZipFile::Reader::open(quint64 index) const
 {
     FileOperationHook::pass(FileOperation::Read, m_fileName);
+    // libzip 1.7 refuses these too, but then never frees the archive's source.
+    const zip_stat_t entry = stat(index);
+    if (!zip_compression_method_supported(entry.comp_method, 0) ||
+        !zip_encryption_method_supported(entry.encryption_method, 0)) {
+        fail(Reason::Damaged, QStringLiteral("the entry \"%1\" is packed by an unknown method").arg(name(index)));
+    }
     zip_file_t* opened = zip_fopen_index(m_archive.get(), index, 0);
     if (!opened)
         fail(zip_get_error(m_archive.get()));
 
     const std::shared_ptr<zip_file_t> file(opened, zip_fclose);
-    return [this, index, file, left = stat(index).size](char* buffer, qint64 size) mutable -> qint64 {
+    return [this, index, file, left = entry.size](char* buffer, qint64 size) mutable -> qint64 {
         const zip_int64_t given = zip_fread(file.get(), buffer, size);
         if (given < 0)
             fail(zip_file_get_error(file.get()));

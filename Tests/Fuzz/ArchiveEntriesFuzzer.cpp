@@ -40,7 +40,9 @@ QByteArrayList seeds()
         "pORBFiles/SHBasisFile/图纸/\n",
         "pOverview.ini\n[Project]\nKind=Project\nVersion=0.9\nRegion=../x\nName=\"a\\x41\", b ;c\n",
         "uOverview.ini\n[Project]\nKind=Unit\nVersion=0.9\nFileType=Audit\n",
-        "pORBFiles/Config.ini\n[%U56FE]\na\\b=@ByteArray(x)\nc=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\0\\x7)\n",
+        "pORBFiles/"
+        "Config.ini\n[%U56FE]\na\\b=@ByteArray(x)\nc=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\0\\x7)"
+        "\n",
     };
     for (const ArchiveKind kind : {ArchiveKind::Project, ArchiveKind::Unit}) {
         writeSmallArchive(kind);

@@ -49,7 +49,8 @@ std::unique_ptr<IVELDataProvider> open(ArchiveKind kind, const QString& file)
     QString password = archivePassword;
     if (kind == ArchiveKind::Unit) {
         IVELJobDataProvider* unit = nullptr;
-        VELBaseJobProjectReader(nullptr, nullptr).read(file, password, false, false, true, false, {}, &unit, false, false);
+        VELBaseJobProjectReader(nullptr, nullptr)
+            .read(file, password, false, false, true, false, {}, &unit, false, false);
         return std::unique_ptr<IVELDataProvider>(unit);
     }
     IVELBidDataProvider* project = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Exceptions.h"
-#include "ORBSchema.h"
+#include "Store.h"
 
 #include <array>
 
@@ -27,11 +27,42 @@ struct Limit
 };
 
 constexpr Limit contentLimit{256 << 20, "bytes of content"};
+constexpr Limit memoryLimit{2048, "MiB of data once loaded"};
 constexpr Limit databaseLimit{256, "databases"};
 constexpr Limit tableLimit{4096, "tables in a database"};
 constexpr Limit fieldLimit{4096, "fields in a table"};
 constexpr Limit nameLimit{256, "characters in a name"};
 constexpr Limit nestingLimit{8, "levels of nested tables"};
+
+/// Reckons the memory that a model takes once it is loaded and evaluated, and keeps it within `memoryLimit`. The size
+/// of the content is no such bound: one byte of it, which compresses to nothing, may stand for a row of 4,096 formulas.
+/// The figures are part of the format, so they are round numbers rather than the sizes of one build.
+class Footprint
+{
+public:
+    void addText() { add(1, textBytes); }
+    void addField() { add(1, fieldBytes); }
+
+    /// The rows of one table, or of one owner's nested table.
+    void addRows(const Shape& shape, quint64 count)
+    {
+        if (count == 0)
+            return;
+        add(1, tableBytes);
+        add(count, rowBytes + cellBytes * (shape.columns.size() + shape.memoCount));
+    }
+
+private:
+    static constexpr quint64 textBytes = 48, fieldBytes = 512, tableBytes = 256, rowBytes = 112, cellBytes = 8;
+
+    void add(quint64 count, quint64 bytesEach)
+    {
+        m_bytes += std::min<quint64>(count, std::numeric_limits<int>::max()) * bytesEach;
+        memoryLimit.check(m_bytes >> 20);
+    }
+
+    quint64 m_bytes = 0;
+};
 
 /// A field's attributes in the order of the file; the flags are the bits of one number, from the lowest.
 inline constexpr std::array fieldNames{&ORBFieldSchema::name, &ORBFieldSchema::masterTableName,

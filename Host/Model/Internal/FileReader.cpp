@@ -84,7 +84,7 @@ private:
 class TextPoolReader
 {
 public:
-    void read(ItemReader& in)
+    void read(ItemReader& in, Footprint& footprint)
     {
         ColumnReader lengths(in.takeBytes());
         const QByteArray letters = in.takeBytes();
@@ -93,6 +93,7 @@ public:
             const quint64 length = lengths.takeCode();
             if (length == 0 || length > (letters.size() - position) / sizeof(QChar))
                 failDamaged("a text has a false length");
+            footprint.addText();
             QString& text = m_texts.emplace_back(static_cast<int>(length), Qt::Uninitialized);
             qFromLittleEndian<quint16>(letters.constData() + position, text.size(), text.data());
             position += length * sizeof(QChar);
@@ -119,7 +120,8 @@ private:
 class RowsReader
 {
 public:
-    RowsReader(Shape& shape, ItemReader& in, TextPoolReader& texts) : m_shape(shape), m_texts(texts)
+    RowsReader(Shape& shape, ItemReader& in, TextPoolReader& texts, Footprint& footprint)
+        : m_shape(shape), m_texts(texts), m_footprint(footprint)
     {
         constexpr quint64 allIdsUsed = quint64(std::numeric_limits<int>::max()) + 1;
         in.enter();
@@ -129,13 +131,14 @@ public:
             m_columns.emplace_back(in.takeBytes());
         for (const Column& column : shape.columns) {
             if (column.nested)
-                m_nested.emplace_back(*column.nested, in, texts);
+                m_nested.emplace_back(*column.nested, in, texts, footprint);
         }
         in.leave();
     }
 
     void fill(Table& table, quint64 count)
     {
+        m_footprint.addRows(m_shape, count);
         for (; count > 0; --count) {
             const Ref<Row> row = Row::create(&table, 0);
             for (size_t field = 0; field < m_columns.size(); ++field)
@@ -194,6 +197,7 @@ private:
 
     Shape& m_shape;
     TextPoolReader& m_texts;
+    Footprint& m_footprint;
     std::vector<ColumnReader> m_columns;
     std::vector<RowsReader> m_nested;
 };
@@ -208,7 +212,7 @@ public:
         ORBModel model = ORBModel::create();
         const ModeScope schemaChange(model, ModelMode::SchemaChange);
         m_in.enter();
-        m_texts.read(m_in);
+        m_texts.read(m_in, m_footprint);
         m_in.takeList(databaseLimit, [&] { readDatabase(model); });
         m_in.leave();
         if (!m_in.atEnd())
@@ -241,7 +245,7 @@ private:
         m_in.enter();
         Table& table = database.addTable(readSchema(0));
         const quint64 count = m_in.takeNumber();
-        RowsReader rows(*table.shape, m_in, m_texts);
+        RowsReader rows(*table.shape, m_in, m_texts, m_footprint);
         rows.fill(table, count);
         rows.checkAllTaken();
         m_in.leave();
@@ -261,6 +265,7 @@ private:
 
     ORBFieldSchema readField(int depth)
     {
+        m_footprint.addField();
         ORBFieldSchema field;
         m_in.enter();
         field.kind =
@@ -285,6 +290,7 @@ private:
 
     ItemReader m_in;
     TextPoolReader m_texts;
+    Footprint m_footprint;
 };
 
 } // namespace

@@ -17,6 +17,8 @@ void writeColumn(QCborStreamWriter& out, const ColumnWriter& column)
 class TextPoolWriter
 {
 public:
+    explicit TextPoolWriter(Footprint& footprint) : m_footprint(footprint) {}
+
     quint64 codeOf(const QString& text)
     {
         if (text.isEmpty())
@@ -26,6 +28,7 @@ public:
             return code;
         code = FirstKnownText + m_codes.size() - 1;
         contentLimit.check((quint64(m_letters.size()) + text.size()) * sizeof(QChar));
+        m_footprint.addText();
         m_lengths.addCode(text.size());
         m_letters += text;
         return NextText;
@@ -41,6 +44,7 @@ public:
     }
 
 private:
+    Footprint& m_footprint;
     QHash<QString, quint64> m_codes;
     ColumnWriter m_lengths;
     QString m_letters;
@@ -50,17 +54,18 @@ private:
 class RowsWriter
 {
 public:
-    RowsWriter(const Shape& shape, TextPoolWriter& texts)
-        : m_shape(shape), m_texts(texts), m_columns(shape.columns.size())
+    RowsWriter(const Shape& shape, TextPoolWriter& texts, Footprint& footprint)
+        : m_shape(shape), m_texts(texts), m_footprint(footprint), m_columns(shape.columns.size())
     {
         for (const Column& column : shape.columns) {
             if (column.nested)
-                m_nested.emplace_back(*column.nested, texts);
+                m_nested.emplace_back(*column.nested, texts, footprint);
         }
     }
 
     void add(Table& table)
     {
+        m_footprint.addRows(m_shape, table.rows().size());
         for (int position = 0; position < table.rows().size(); ++position) {
             const Row& row = *table.rows()[position];
             for (size_t field = 0; field < m_columns.size(); ++field)
@@ -103,6 +108,7 @@ private:
 
     const Shape& m_shape;
     TextPoolWriter& m_texts;
+    Footprint& m_footprint;
     std::vector<ColumnWriter> m_columns;
     std::vector<RowsWriter> m_nested;
 };
@@ -158,7 +164,7 @@ private:
         m_out.startArray(3);
         writeSchema(table.shape->schema, 0);
         m_out.append(table.rows().size());
-        RowsWriter rows(*table.shape, m_texts);
+        RowsWriter rows(*table.shape, m_texts, m_footprint);
         rows.add(table);
         rows.write(m_out);
         m_out.endArray();
@@ -180,6 +186,7 @@ private:
 
     void writeField(const ORBFieldSchema& field, int depth)
     {
+        m_footprint.addField();
         const bool isNested = field.kind == FieldKind::NestedTable;
         quint64 flags = 0;
         for (size_t bit = 0; bit < fieldFlags.size(); ++bit)
@@ -198,7 +205,8 @@ private:
         m_out.endArray();
     }
 
-    TextPoolWriter m_texts;
+    Footprint m_footprint;
+    TextPoolWriter m_texts{m_footprint};
     QByteArray m_databases;
     QCborStreamWriter m_out{&m_databases};
 };

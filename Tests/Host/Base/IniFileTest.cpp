@@ -10,10 +10,15 @@ TEST(IniFile, KeepsAnyText)
 {
     const TempFolder folder;
     const QString file = folder.path("a.ini");
-    for (const QString text : {"一号楼", "𠮷田", "a, b;c=d", " \"x\"\\ ", "a\n[B]\nk=1", "@Invalid()", "007", ""}) {
+    for (const QString text :
+         {"一号楼", "𠮷田", "a, b;c=d", " \"x\"\\ ", "a\n[B]\nk=1", "@Invalid()", "007", "", "C:\\0\\x0",
+          "\1"
+          "0",
+          "@Variant(x)"}) {
         MIRIniFile(file).writeString("General", "名称", text);
         EXPECT_EQ(MIRIniFile(file).readString("General", "名称", "absent"), text);
     }
+    EXPECT_THROW_WITH(MIRIniFile(file).writeString("A", "Name", QChar(0)), MIRException, "null character");
     MIRIniFile(file).writeString("A", "Name", "工程");
     EXPECT_TRUE(readFile(file).contains("Name=工程"));
     EXPECT_EQ(MIRIniFile(folder.write("b.ini", "\xEF\xBB\xBF[A]\r\nName=甲,乙\r\n")).readString("A", "Name"), "甲,乙");
@@ -22,7 +27,17 @@ TEST(IniFile, KeepsAnyText)
 TEST(IniFile, AMalformedFileIsRefusedEveryTime)
 {
     const TempFolder folder;
-    for (const QByteArray& content : {QByteArray("[A\nx=1\n"), QByteArray("[A]\nno value\n"), QByteArray(9, '\0')}) {
+    const QByteArray contents[] = {
+        "[A\nx=1\n",
+        "[A]\nno value\n",
+        QByteArray(9, '\0'),
+        // Serialised lists: one that claims 2,000 million items, in three spellings, and one nested without end.
+        R"(x=@Variant(\0\0\0\t\x7f\xff\xff\xf0))",
+        R"(x=a,\x40Variant(\x10000\x10000\x10000\t\x7f\xff\xff\xf0))",
+        R"(x="@"Variant(\200000\200000\200000\t\x7f\xff\xff\xf0))",
+        "x=@Variant(" + QByteArray(R"(\0\0\0\t\0\0\0\x1)").repeated(100000) + ')',
+    };
+    for (const QByteArray& content : contents) {
         const QString file = folder.write("bad.ini", content);
         for (int round = 0; round < 2; ++round)
             EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "bad.ini\": it is not a well-formed");

@@ -66,7 +66,7 @@ TEST(ZipFile, AnArchiveWithoutEntriesIsStillAnArchive)
 TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
 {
     using enum MIRZipException::Reason;
-    constexpr int checksumField = 16, sizeField = 24, attributesField = 38;
+    constexpr int flagsAndMethodField = 8, checksumField = 16, sizeField = 24, attributesField = 38;
     const TempFolder folder;
     const QByteArray good = archiveBytes(folder);
     const auto renamed = [&](const char* name) { return QByteArray(good).replace("aa/evil", name); };
@@ -89,6 +89,8 @@ TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
         {"larger than declared", withField(good, sizeField, 10), Damaged},
         {"smaller than declared", withField(good, sizeField, 2000000000), Damaged},
         {"wrong checksum", withField(good, checksumField, 1), Damaged},
+        {"unknown compression", withField(good, flagsAndMethodField, 77U << 16), Damaged},
+        {"unknown encryption", withField(good, flagsAndMethodField, 8U << 16 | 0x41), Damaged},
     };
     for (const auto& [what, bytes, reason] : cases) {
         SCOPED_TRACE(what);

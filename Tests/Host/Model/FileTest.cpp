@@ -205,7 +205,8 @@ TEST(ModelFile, ContentThatBreaksTheModelsRulesIsRefused)
         {column(2), hex("0303"), "out of the range"},
         {column(3), hex("000880808080808080f87f"), "no finite number"},
         {column(3), hex("000000"), "too many cells"},
-        {table + QList{1}, INT_MAX, "too few cells"},
+        {table + QList{1}, 1000000, "too few cells"},
+        {table + QList{1}, 20000000, "MiB of data once loaded"},
         {table + QList{2, 0}, qint64(1) << 40, "out of range"},
         {table + QList{0}, deepSchema, "levels of nested tables"},
         {attribute(0, 0), 2, "no key field"},
@@ -218,6 +219,17 @@ TEST(ModelFile, ContentThatBreaksTheModelsRulesIsRefused)
         const QByteArray content = replaced(good, path, item).toCbor();
         EXPECT_THROW_WITH(orb::decodeContent(content), ORBException, cause);
     }
+}
+
+TEST(ModelFile, AModelThatWouldBeRefusedForItsMemoryIsNotSaved)
+{
+    ORBTableSchema schema = schemaOf("T", {});
+    for (int field = 0; field < 4000; ++field)
+        schema.addField(Field::calculated(QStringLiteral("F%1").arg(field), DataType::Float, "1"));
+    const ORBModel model = modelOf(schema);
+    for (int row = 0; row < 34000; ++row)
+        addRow(model[0][0]);
+    EXPECT_THROW_WITH(encodeModel(model), ORBException, "at most 2048 MiB");
 }
 
 TEST(ModelFile, AFailedSaveThrowsAndLeavesTheOldFileWhole)
