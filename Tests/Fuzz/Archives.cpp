@@ -100,7 +100,10 @@ void fuzzArchive(ArchiveKind kind)
 {
     const QString copy = QString(archivePath(kind)).replace("/input.", "/copy.");
     const FileOperationHook::Scope guard([&](FileOperation operation, const QString& path) {
-        const bool changes = operation != FileOperation::Read && operation != FileOperation::List;
+        // A private folder has no name yet when it is asked for, and goes by that of its parent.
+        const bool isNewPrivateFolder = operation == FileOperation::CreateFolder && path == QDir::tempPath();
+        const bool changes =
+            operation != FileOperation::Read && operation != FileOperation::List && !isNewPrivateFolder;
         require(!changes || path == copy || sandbox().isInPrivateFolder(path), "nothing is written to " + path);
         return true;
     });
