@@ -52,3 +52,12 @@ private:
     ORBCustomRowNode m_root;
     std::deque<ORBCustomRowNode> m_nodes;
 };
+
+namespace VELORBUtils {
+
+inline ORBDataSource initDataSource(const ORBDatabase& database, const QStringList& tables)
+{
+    return {database, tables};
+}
+
+} // namespace VELORBUtils

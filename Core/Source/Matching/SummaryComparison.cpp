@@ -14,7 +14,8 @@ void KAVNewItemSyncronizer::doCompareMatchData_SummaryTable(const ORBTable& audi
         return;
     const bool rootsOnly = audited.hasField(pfnPID);
     RowsByKey candidates;
-    fillSummaryHash(ORBDataSource(audited.database(), {ptnSummary}).rootNode()->allRowNodes(), candidates, rootsOnly);
+    const ORBDataSource tree = VELORBUtils::initDataSource(audited.database(), {ptnSummary});
+    fillSummaryHash(tree.rootNode()->allRowNodes(), candidates, rootsOnly);
 
     const auto matchBy = [&](const ORBRecord& row, const QString& field, const QString& otherField) {
         const auto listed = candidates.find(getHashKey(row, field));
@@ -27,7 +28,7 @@ void KAVNewItemSyncronizer::doCompareMatchData_SummaryTable(const ORBTable& audi
         deleteInvalidRecord(candidates, partner, getHashKey(partner, otherField));
         return true;
     };
-    for (const ORBRecord& row : ORBDataSource(submitted.database(), {ptnSummary}).records()) {
+    for (const ORBRecord& row : VELORBUtils::initDataSource(submitted.database(), {ptnSummary}).records()) {
         if (rootsOnly && !isRoot(row))
             continue;
         if (!matchBy(row, pfnGrossRateTypeID, pfnDescription) && !matchBy(row, pfnDescription, pfnGrossRateTypeID))

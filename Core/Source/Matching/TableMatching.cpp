@@ -79,14 +79,14 @@ private:
 
 /// Pairs the children of two rows by description, and makes those that are missing.
 void matchChildren(const ORBRecord& audited, const ORBRecord& submitted, bool byChildren,
-                   decltype(TableRule::match) match)
+                   decltype(TableRule::match) match, ORBRecord (*newChild)(const ORBRecord&, const ORBRecord&))
 {
     TreeCandidates candidates(submitted.tableSchema(), byChildren);
     for (const ORBRecord& child : childrenOf(audited))
         candidates.add(descriptionOf(child), child);
     for (const ORBRecord& child : childrenOf(submitted)) {
         const ORBRecord partner = candidates.take(descriptionOf(child), child);
-        match(partner ? partner : Sync::doNewProvisionItem(audited, child), child);
+        match(partner ? partner : newChild(audited, child), child);
     }
 }
 
@@ -175,7 +175,7 @@ void KAVNewItemSyncronizer::matchSummaryItem_SH(const ORBRecord& audited, const 
 
 void KAVNewItemSyncronizer::matchChildSummaryItem(const ORBRecord& audited, const ORBRecord& submitted)
 {
-    matchChildren(audited, submitted, false, matchSummaryItem_SH);
+    matchChildren(audited, submitted, false, matchSummaryItem_SH, doNewSummaryItem);
 }
 
 void KAVNewItemSyncronizer::matchProvisionalAmountDetailItem_SH(const ORBRecord& audited, const ORBRecord& submitted)
@@ -187,5 +187,5 @@ void KAVNewItemSyncronizer::matchProvisionalAmountDetailItem_SH(const ORBRecord&
 
 void KAVNewItemSyncronizer::matchChildProvisionalAmountItem(const ORBRecord& audited, const ORBRecord& submitted)
 {
-    matchChildren(audited, submitted, true, matchProvisionalAmountDetailItem_SH);
+    matchChildren(audited, submitted, true, matchProvisionalAmountDetailItem_SH, doNewProvisionItem);
 }

@@ -17,25 +17,19 @@ int keptExpression(const ORBFieldSchema& field, const ORBTableSchema& source)
     return base >= 0 && source[base].isExpression() ? base : -1;
 }
 
-ORBCopyPlan fieldsAndExpressions(const ORBTableSchema& target, const ORBTableSchema& source)
-{
-    ORBCopyPlan plan;
-    for (int field = 0; field < target.fieldCount(); ++field) {
-        if (target[field].kind == FieldKind::Calculated)
-            continue;
-        if (const int same = source.indexOf(target[field].name); same >= 0)
-            plan.push_back({field, same});
-        else if (const int base = keptExpression(target[field], source); base >= 0)
-            plan.push_back({field, base, ORBCopyStep::Take::ExpressionText});
-    }
-    return plan;
-}
-
-/// Leaves out the twin's links to its audited row: a copy that fails half-way must not hand it to another row.
+/// What `operationOfAuditingDBField` copies, resolved once for a pair of schemas. It leaves out the twin's links to its
+/// audited row: a copy that fails half-way must not hand it to another row.
 ORBCopyPlan twinValues(const ORBTableSchema& twin, const ORBTableSchema& source)
 {
-    ORBCopyPlan plan = fieldsAndExpressions(twin, source);
-    std::erase_if(plan, [&](const ORBCopyStep& step) { return !twin[step.target].masterDatabaseName.isEmpty(); });
+    ORBCopyPlan plan;
+    for (int field = 0; field < twin.fieldCount(); ++field) {
+        if (twin[field].kind == FieldKind::Calculated || !twin[field].masterDatabaseName.isEmpty())
+            continue;
+        if (const int same = source.indexOf(twin[field].name); same >= 0)
+            plan.push_back({field, same});
+        else if (const int base = keptExpression(twin[field], source); base >= 0)
+            plan.push_back({field, base, ORBCopyStep::Take::ExpressionText});
+    }
     return plan;
 }
 
@@ -85,7 +79,10 @@ void KAVNewItemSyncronizer::dealOtherAuditingTblInfo(const ORBRecord& audited, O
 
 void KAVNewItemSyncronizer::operationOfAuditingDBField(const ORBRecord& target, const ORBRecord& source)
 {
-    target.copyFrom(source, fieldsAndExpressions);
+    for (const ORBFieldSchema& field : target.tableSchema()) {
+        if (field.kind != FieldKind::Calculated)
+            operationField(target, source, field, source.tableSchema().findFieldSchema(field.name));
+    }
 }
 
 void KAVNewItemSyncronizer::operationField(const ORBRecord& target, const ORBRecord& source,

@@ -49,6 +49,11 @@ void copyFieldsByID(const ORBTable& target, const ORBTable& source, const QStrin
         copyCells(row, linkedRow(row, position, source), plan);
 }
 
+bool lacksSSFields(const ORBTable& table, const QStringList& fields)
+{
+    return std::ranges::any_of(fields, [&](const QString& name) { return !table.hasField(c_sSSPrefix + name); });
+}
+
 /// An audit index that older templates lacked, and the one that it follows.
 struct NewIndex
 {
@@ -146,7 +151,7 @@ void KAVNewModelUpdateHandler::fillSSFieldsFromOld(const QString& table, const Q
         return;
     QStringList lacked;
     std::ranges::copy_if(fields, std::back_inserter(lacked),
-                         [&](const QString& name) { return !tables.reference.hasField(c_sSSPrefix + name); });
+                         [&](const QString& name) { return lacksSSFields(tables.reference, {name}); });
     copyFieldsByID(tables.updated, tables.submitted, lacked, link, c_sSSPrefix);
 }
 
@@ -265,7 +270,7 @@ void KAVNewModelUpdateHandler::fillNewTwinFields(const ORBTable& twins) const
             lacked.append(field.name);
     }
     const QString& key = rows.tableSchema().primaryKey();
-    if (!reference || !reference.hasField(c_sSSPrefix + key))
+    if (!reference || lacksSSFields(reference, {key}))
         return copyFieldsByID(twins, submitted, lacked, key);
 
     // A twin holds the id of its audited row. In the submitted unit that id may belong to any other row.
