@@ -162,13 +162,14 @@ Table measureItemTable(const Edition& edition)
                          ratePerUnit(pfnOrgRate, pfnOrgAmount) + money(pfnTechAmount, "Amount - OrgAmount");
     const Fields formulaValues = floats({pfnBaseAmount, pfnCostRatio}) + texts({pfnBaseAmountExpr});
     const Fields audited = quantityFields() + floats({pfnRate, pfnAmount}) + split + texts({pfnRateDetail});
+    // Only a rate lock freezes an item: one that is added or restored later is calculated from its contents.
+    const Fields dynamicCalc = withDefault(pfnDynamicCalc, DataType::Boolean, "true");
 
     return {ptnCSXMMeasureItem, "措施项目",
             tree(pfnMeasureItemID, ptnCSXMMeasureItem) + ownedBy(pfnMeasureItemTitleID, ptnCSXMMeasureItemTitle) +
                 itemTexts() + texts({pfnFileCode, pfnRateDetail}) + withDefault(pfnEstiStyle, DataType::Integer, "1") +
                 flags({pfnIsQuantifiableBill}) + integers({pfnDBID, pfnAutoTradeSummaryID}) + quantityFields() +
-                lockableRate(worth) + split + contractFields(edition) + rowState() +
-                auditOnly(flags({pfnDynamicCalc})) +
+                lockableRate(worth) + split + contractFields(edition) + rowState() + auditOnly(dynamicCalc) +
                 copiesOf(c_sSSPrefix, formulaValues + texts({pfnBaseAmountRemark})) + twinOnly(formulaValues) +
                 copiesOf(c_sSDPrefix, audited + formulaValues),
             withTwins};

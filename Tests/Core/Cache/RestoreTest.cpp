@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 #include "KAVDeleteHandleUtils.h"
+#include "KAVTypes.h"
+#include "Matching/KAVMeasureLockUtils.h"
 #include "OneBillUnit.h"
 #include "SampleRows.h"
 
@@ -143,6 +145,26 @@ TEST(Restore, RebuildsBillsAndMeasuresFromTheSubmittedSideAndDropsWhatTheAuditor
               rowTexts(businessTable(audit.priced, ptnCSXMMeasureItem), pricing));
     EXPECT_EQ(audit.table(ptnCSXMFormulaEstiItem).recordCount(),
               businessTable(audit.priced, ptnCSXMFormulaEstiItem).recordCount());
+}
+
+TEST(Restore, AMeasureComesBackUnfrozenAndItsRateLockedGroupFollows)
+{
+    const UnitComposer priced(loadPricedTemplate(Template::BillUnit));
+    const ORBRecord group = priced.addMeasure(priced.addMeasureTitle("措施"), "G", "组", EstiStyle::SubMeasures);
+    for (const char* code : {"A", "B"})
+        priced.addFormulaMeasure(group, code, "安全", "100", 3);
+    CachedAudit audit(priced.model());
+    optionOf(audit.model()).setAsEnum(pfnAuditingProcessType, KAVTransData::RateLock);
+    KAVMeasureLockUtils::lockBQRatesFromSourceModel(audit.model(), audit.priced, false);
+    const ORBTable measures = audit.table(ptnCSXMMeasureItem);
+    const auto flagsAfterDeleting = [&](int position) {
+        measures[position].Delete();
+        audit.doRestoreCacheData();
+        return rowTexts(measures, {pfnDynamicCalc});
+    };
+
+    EXPECT_EQ(flagsAfterDeleting(1), QStringList({"", "True", "False"}));
+    EXPECT_EQ(flagsAfterDeleting(2), QStringList({"True", "True", "True"}));
 }
 
 TEST(Restore, PutsNestedRowsOfOneCommandBackIntoTheirOwnTablesWhateverTheirIds)
