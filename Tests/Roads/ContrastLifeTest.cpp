@@ -50,6 +50,9 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
                 if (const ORBTable table = findBusinessTable(unit, name); table && table.recordCount() > 0)
                     service.execute("delete", [&] { table[0].Delete(); });
             }
+            if (const ORBTable bills = findBusinessTable(unit, ptnFBFXBQItem);
+                bills && bills.recordCount() > 1 && !bills[1].asBoolean(pfnIsRealDel))
+                VELEditCommands::replaceRow(service, bills[0], bills[1]);
         }
         session.save(editedFile);
     }

@@ -413,6 +413,28 @@ TEST_F(Upgrade, WhatIsSavedWithoutAFinishedUpgradeStaysOutOfDate)
     }
 }
 
+TEST_F(Upgrade, ASingleUnitsSubmittedCopyGainsWhatItsTemplateLacked)
+{
+    const auto copyIn = [](const IVELDataProvider& files) {
+        return getEditorFolder(files.getORBFilesPath()) + CVELFilesFolderName + '/' + CSingleVELFileName;
+    };
+    const auto files = unpackFile(outdated({.bills = 2, .singleUnit = true}, usualOlderTraits), {});
+    const ORBModel copy = loadORBModel(copyIn(*files));
+    const ORBModel current = copy.clone();
+    ORBTableSchema bills = businessTable(copy, ptnFBFXBQItem).tableSchema();
+    bills.removeField(pfnBGColor);
+    copy.setMode(ModelMode::SchemaChange);
+    copy.find(dbnBusinessDB).reshapeTable(bills);
+    copy.setMode(ModelMode::Normal);
+    VELORBUtils::saveModelToFile(copy, copyIn(*files));
+    VELJobDataProvider(files->getWorkPath(), false, singleUnitID)
+        .saveToFile(path("older.kav5"), files->getOverviewFile());
+
+    const ORBModel upgraded = loadORBModel(copyIn(*unpackFile(upgrade(path("older.kav5")), {})));
+    EXPECT_TRUE(businessTable(upgraded, ptnFBFXBQItem).hasField(pfnBGColor));
+    EXPECT_EQ(differences(current, upgraded, pfnBGColor), QStringList());
+}
+
 TEST_F(Upgrade, ADamagedSubmittedCopyFailsASingleUnit)
 {
     const auto files = unpackFile(outdated({.bills = 2, .singleUnit = true}, usualOlderTraits), {});

@@ -96,8 +96,17 @@ TEST_F(NewItems, ATradesMeasureTitleIsMadeOnceWhateverItsDescriptionHolds)
 
 TEST_F(NewItems, FixedTitlesAndNumberedNamesAreFoundBeforeTheyAreMade)
 {
-    EXPECT_EQ(cells(Titles::forceNewOtherItemTitle(audited(ptnOtherItemTitle)), {pfnDescription, pfnPID}),
-              "新增其他项目部分|");
+    const ORBModel normUnit = loadAuditTemplate(Template::NormUnit);
+    const ORBRecordList made{Titles::forceNewOtherItemTitle(audited(ptnOtherItemTitle)),
+                             Titles::forceNewDayWorkItemTitle(audited(ptnDayWorkItemTitle)),
+                             Titles::forceNewMeasureItemTitle(audited(ptnCSXMMeasureItemTitle)),
+                             Titles::forceNewNormItemTitle(businessTable(normUnit, ptnFBFXNormItemTitle)),
+                             Titles::forceOverallServiceCost(audited(ptnOverallServiceCost)),
+                             Titles::forceOverallServiceCostTitle(audited(ptnOverallServiceCostTitle))};
+    EXPECT_EQ(column(made, {pfnDescription}),
+              QStringList({"新增其他项目部分", "新增零星项目部分", "新增措施部分", "新增子目部分",
+                           "新增总承包服务费部分", "新增总承包服务费部分"}));
+    EXPECT_TRUE(made[0].isNull(pfnPID));
     const ORBTable titles = audited(ptnFBFXBQItemTitle);
     const ORBRecord root = m_audited.addTitle("root");
     EXPECT_EQ(Titles::forceNewBQItemTitle(titles), root);

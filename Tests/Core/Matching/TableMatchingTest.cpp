@@ -79,6 +79,10 @@ TEST_F(TableMatching, NewFeesComeBeforeTheLastRowWhateverItsNumbers)
                   QStringList({"a|2 * 3", "b|2 * 3", "a|2 * 3", "total|2 * 3"}));
         EXPECT_EQ(column(audited(table), {pfnSequenceNo}),
                   table == ptnHSEFees ? QStringList({"1", "二", "3", "4"}) : QStringList({"1", "7", "8", "4"}));
+
+        submitted(table)[0].setExpression(pfnBaseAmount, "4 + 5");
+        match(table);
+        EXPECT_EQ(cells(audited(table)[3], {pfn_SS_BaseAmountExpr, pfn_SS_BaseAmount}), "4 + 5|9");
     }
     const QString& heBei = heBeiSpecialTables().last();
     add(submitted(heBei), "水费", {{pfnBaseAmount, "5"}});
@@ -96,13 +100,14 @@ TEST_F(TableMatching, TradeSummariesBringTheirDetailsWhoseTwinsAreKeptApartByOwn
         const ORBTable ours = add(audited(ptnTradeSummary), QString::number(amount)).asTable(pfnSummaryDetail);
         add(ours, "child", {{pfnSummaryID, 52}}, add(ours, "fee", {{pfnSummaryID, 51}}));
     }
-    add(add(submitted(ptnTradeSummary), "new").asTable(pfnSummaryDetail), "fee", {{pfnBaseAmount, 30}});
+    const ORBTable unpaired = add(submitted(ptnTradeSummary), "new").asTable(pfnSummaryDetail);
+    add(unpaired, "child", {{pfnBaseAmount, 4}}, add(unpaired, "fee", {{pfnBaseAmount, 30}}));
 
     match(ptnTradeSummary);
     match(ptnTradeSummary);
     EXPECT_EQ(column(findAuditingTable(m_audited.model(), ptnAudiTradeSummary_SummaryDetail),
                      {pfnTradeSummaryID, pfnDescription, pfnBaseAmountExpr}),
-              QStringList({"1|fee|10", "1|child|", "2|fee|20", "2|child|", "3|fee|30"}));
+              QStringList({"1|fee|10", "1|child|", "2|fee|20", "2|child|", "3|fee|30", "3|child|4"}));
     const ORBRecord second = audited(ptnTradeSummary)[1];
     EXPECT_EQ(column(second.asTable(pfnSummaryDetail), {pfn_SS_BaseAmount, pfn_SS_BaseAmountExpr}),
               QStringList({"20|20", "7| 7 "}));
@@ -158,6 +163,18 @@ TEST_F(TableMatching, InputVATKeepsTheLaterOfTwoRowsAndEndsInTheSubmittedOrder)
               QStringList({"z|1 + 1|2|||", "paired|4||||", "audited only|||||", "child|5||||1", "a|6|6|100002|7|"}));
 }
 
+TEST_F(TableMatching, InputVATChildrenPairUnderTheirOwnRoot)
+{
+    const ORBTable ours = audited(ptnInputVATSummary);
+    const ORBTable theirs = submitted(ptnInputVATSummary);
+    for (const int amount : {1, 2}) {
+        add(ours, "child", {}, add(ours, QString::number(amount)));
+        add(theirs, "child", {{pfnBaseAmount, amount}}, add(theirs, QString::number(amount)));
+    }
+    Sync::doMatchData_InputVATSummary(ours, theirs, {}, {});
+    EXPECT_EQ(column(ours, {pfnDescription, pfn_SS_BaseAmountExpr}), QStringList({"1|", "child|1", "2|", "child|2"}));
+}
+
 TEST_F(TableMatching, SummariesCompareByTypeFirstAndNewOnesPrecedeTheTotalOfATradeUnit)
 {
     const ORBRecord tax = audited(ptnSummary).locate(pfnGrossRateTypeID, static_cast<int>(CostPart::Tax));
@@ -211,6 +228,22 @@ TEST_F(TableMatching, ATwinIsUpdatedInPlaceAndClearedButForItsContractFigures)
     EXPECT_EQ(cells(row, {pfnDescription, pfn_SS_Description, pfn_SS_Rate}), "ours||");
     Sync::copySHDataToNewRec(row, original);
     EXPECT_EQ(column(twins, fields), QStringList{"1|||False"});
+}
+
+TEST_F(TableMatching, ATwinFilledFieldByFieldEqualsOneFilledInBulk)
+{
+    const ORBRecord original = add(submitted(ptnSummary), "fee", {{pfnBaseAmount, "2 * 3"}});
+    const ORBRecord row = add(audited(ptnSummary), "fee");
+    Sync::dealAuditingDBData(row, original, false);
+    const ORBRecord twin = twinOf(row).table().newRecord();
+
+    Sync::operationOfAuditingDBField(twin, original);
+    EXPECT_EQ(cells(twin, {pfnBaseAmountExpr, pfnBaseAmount}), "2 * 3|6");
+    for (const ORBFieldSchema& field : twin.tableSchema()) {
+        if (field.isData() && !field.name.startsWith(c_sHTPrefix)) {
+            EXPECT_EQ(twin.value(field.name), twinOf(row).value(field.name)) << field.name.toStdString();
+        }
+    }
 }
 
 TEST_F(TableMatching, AFailedCopyLeavesTheTwinWithItsOwnRow)

@@ -158,6 +158,17 @@ TEST_F(WorkMatching, ASubNormTakenUnderTheBillIsNotPairedAgain)
     }
 }
 
+TEST_F(WorkMatching, SubNormsCanBePairedWithoutTheirParents)
+{
+    const ORBRecord norm = m_audited.addNorm(bill(m_audited), "P", "", "1");
+    m_audited.addNorm(norm, "X", "", "1");
+    const ORBRecord original = m_submitted.addNorm(bill(m_submitted), "P", "", "2");
+    m_submitted.addNorm(original, "X", "", "3");
+
+    Sync::matchDetailNormItem(norm, original);
+    EXPECT_EQ(column(audited(ptnFBFXNormItem), {pfnCode, pfn_SS_Code}), QStringList({"P|", "X|X"}));
+}
+
 TEST_F(WorkMatching, LinesOfOneRootCodeAreChosenByNameThenUsageThenCode)
 {
     struct Line
@@ -234,6 +245,12 @@ TEST_F(NormUnitMatching, AResourceNormKeepsItsOwnKindOfCostAndPairsItsFirstLineO
               "30|60|34|68|5");
     EXPECT_EQ(cells(twinOf(norm), {pfnCostTypeID, pfnHT_CostTypeID}), "5|5");
     EXPECT_EQ(column(audited(ptnFBFXLMMDetail), {pfn_SS_Code}), QStringList{"Z1"});
+
+    pipe.setAsEnum(pfnCostTypeID, CostType::Equipment);
+    pipe.setAsFloat(pfnBudgetRate, 40);
+    pipe.setAsFloat(pfnMarketRate, 40);
+    Sync::matchNormItem_SH(norm, original);
+    EXPECT_EQ(cells(norm, {pfn_SS_Rate, pfn_SS_Amount, pfn_SS_CostTypeID}), "40|80|4");
 }
 
 TEST_F(WorkMatching, AFormulaIsFoundByEitherId)

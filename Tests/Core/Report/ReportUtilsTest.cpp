@@ -64,6 +64,13 @@ TEST_F(Reports, AttributesTellHowAUnitIsPriced)
     EXPECT_EQ(KAVReportUtils::getBQDBID(loadAuditTemplate(Template::Project)), -1);
 }
 
+TEST_F(Reports, OnlyTheOwnersAndTheBiddersTypeAreRenamed)
+{
+    add(ptnReportTypeDict, {{pfnDescription, "其他"}});
+    KAVReportUtils::setVELReportTypeID(funcData);
+    EXPECT_EQ(column(ptnReportTypeDict, pfnDescription), "工程量清单|投标方|其他");
+}
+
 TEST_F(Reports, FlaggedRowsBecomeReportsOfTheirNode)
 {
     addExpense(unit, "items", 1, true);
