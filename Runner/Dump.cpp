@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "MIRFiles.h"
+#include "MIRStrings.h"
 #include "MIRZipFile.h"
 #include "ORBFile.h"
 #include "ORBJson.h"
@@ -49,7 +50,7 @@ QJsonValue memberOf(const QJsonValue& object, const QString& name)
 {
     const QJsonObject members = object.toObject();
     for (auto member = members.begin(); member != members.end(); ++member) {
-        if (member.key().compare(name, Qt::CaseInsensitive) == 0)
+        if (sameText(member.key(), name))
             return member.value();
     }
     return QJsonValue::Undefined;

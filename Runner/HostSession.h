@@ -68,7 +68,6 @@ public:
 
     IVELServiceFacade& facade() const { return *m_facade; }
     AuditContext& context() const { return *m_context; }
-    const ArchiveInfo& archiveInfo() const { return m_info; }
 
     /// Reads the file with the facade's reader for its kind, upgrades allowed: a priced file becomes an audit in the
     /// given process, and an audit is opened.

@@ -21,12 +21,9 @@ ORBRecordList nodesInTreeOrder(const ORBModel& bid)
 /// What describes a node without being audited, such as its kind and how its unit is priced.
 ORBCopyPlan unauditedValues(const ORBTableSchema& audit, const ORBTableSchema& submitted)
 {
-    ORBCopyPlan plan = sameNamedFields(audit, submitted);
-    std::erase_if(plan, [&](const ORBCopyStep& step) {
-        const ORBFieldSchema& field = audit[step.target];
+    return sameNamedFieldsBut(audit, submitted, [&](const ORBFieldSchema& field) {
         return !field.isData() || field.name == pfnIsExistsVELFile || audit.findFieldSchema(c_sSSPrefix + field.name);
     });
-    return plan;
 }
 
 /// A node that leaves the root is summed through its new ancestor, so its own summary row would count it twice.
@@ -47,9 +44,8 @@ public:
     Pairing(const ORBModel& audit, ORBModel submitted)
         : m_nodes(businessTable(audit, ptnBidNode)), m_submitted(std::move(submitted))
     {
-        const bool submittedHasLevel(
-            businessTable(m_submitted, ptnBidNode).locate(pfnNodeType, static_cast<int>(NodeType::SingleItem)));
-        const ORBRecordList singleItems = rowsLinkedTo(m_nodes, pfnNodeType, static_cast<int>(NodeType::SingleItem));
+        const bool submittedHasLevel(firstNodeOfType(m_submitted, NodeType::SingleItem));
+        const ORBRecordList singleItems = nodesOfType(audit, NodeType::SingleItem);
         const ORBRecord last = singleItems.isEmpty() ? ORBRecord() : singleItems[singleItems.count() - 1];
         if (last && !submittedHasLevel)
             m_submittedPlaceholder = last;
@@ -112,8 +108,9 @@ private:
             const ORBRecord parent = node.masterRecord(pfnPID);
             if (parent && typeOf(parent) == NodeType::SingleItem && parent.isNull(pfn_SS_BidNodeID) &&
                 !node.isNull(pfn_SS_Amount)) {
-                parent.setAsFloat(pfn_SS_Amount,
-                                  roundHalfAway(parent.asFloat(pfn_SS_Amount) + node.asFloat(pfn_SS_Amount), 2));
+                parent.setAsFloat(
+                    pfn_SS_Amount,
+                    roundHalfAway(parent.asFloat(pfn_SS_Amount) + node.asFloat(pfn_SS_Amount), amountDecimals));
             }
         }
     }
@@ -131,7 +128,7 @@ QString describe(const ORBRecord& node)
         indent += QStringLiteral("  ");
     const QString name = printable(node.asString(pfnNodeName));
     const QString submittedName = printable(node.asString(pfn_SS_NodeName));
-    if (node.asBoolean(pfnIsRealDel))
+    if (isSubmittedOnly(node))
         return "submitted only  " + indent + submittedName;
     if (node.isNull(pfn_SS_BidNodeID))
         return (name.startsWith(ContrastNames::placeholder) ? "placeholder     " : "audited only    ") + indent + name;

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int unitsPerSingleItem = 2;
 constexpr int droppedUnit = 1;
+constexpr double floorArea = 8600;
+constexpr int mostUnitsMadeAhead = 4;
 const QString projectName = QStringLiteral("滨河花园住宅小区");
 
 QString singleItemName(int unitNumber)
@@ -117,7 +119,7 @@ private:
         for (int number = 0; number < m_options.units + (m_options.revised ? 1 : 0); ++number) {
             if (number % unitsPerSingleItem == 0) {
                 singleItem = m_project.addNode(m_project.root(), NodeType::SingleItem, singleItemName(number));
-                singleItem.setAsFloat(pfn_FloorArea, 8600);
+                singleItem.setAsFloat(pfn_FloorArea, floorArea);
                 addSampleNodeRows(singleItem);
             }
             if (number == 0)
@@ -130,7 +132,7 @@ private:
 
     ORBRecord addUnit(const ORBRecord& parent, NodeType type, Template which, int number)
     {
-        joinUnits(std::min(QThread::idealThreadCount(), 4));
+        joinUnits(std::min(QThread::idealThreadCount(), mostUnitsMadeAhead));
         ORBRecord node = m_project.addNode(parent, type, unitName(which, number));
         m_waiting.emplace_back(node, std::async(std::launch::async, [this, which, number] {
                                    ORBModel unit = makeSampleUnit(which, m_options, number);

@@ -51,7 +51,7 @@ public:
             line[Code] = textOf(row, pfnCode);
             m_lines.front()[Code] = QStringLiteral("Code");
         }
-        if (row.hasField(pfnIsRealDel) && row.asBoolean(pfnIsRealDel))
+        if (isSubmittedOnly(row))
             line[Mark] = QStringLiteral("submitted only");
     }
 
@@ -98,7 +98,7 @@ private:
 };
 
 /// A row whose parent is gone counts as a root, so that no row goes unlisted.
-bool isRoot(const ORBRecord& row)
+bool isListedAtTop(const ORBRecord& row)
 {
     return !row.hasField(pfnPID) || !row.masterRecord(pfnPID);
 }
@@ -109,7 +109,7 @@ void addTree(Listing& listing, const ORBRecord& row, int depth, const ORBTable& 
     listing.addRow(row, depth);
     if (items) {
         for (const ORBRecord& item : rowsLinkedTo(items, row.tableSchema().primaryKey(), row.id())) {
-            if (isRoot(item))
+            if (isListedAtTop(item))
                 addTree(listing, item, depth + 1);
         }
     }
@@ -120,7 +120,7 @@ void addTree(Listing& listing, const ORBRecord& row, int depth, const ORBTable& 
 void addForest(Listing& listing, const ORBTable& table, const ORBTable& items = {})
 {
     for (const ORBRecord& row : table) {
-        if (isRoot(row))
+        if (isListedAtTop(row))
             addTree(listing, row, 0, items);
     }
 }
@@ -129,7 +129,7 @@ void addWork(Listing& listing, const ORBTable& titles, const ORBTable& items)
 {
     addForest(listing, titles, items);
     for (const ORBRecord& item : items) {
-        if (isRoot(item) && !item.masterRecord(titles.tableSchema().primaryKey()))
+        if (isListedAtTop(item) && !item.masterRecord(titles.tableSchema().primaryKey()))
             addTree(listing, item, 0);
     }
 }

@@ -2,12 +2,6 @@
 
 namespace {
 
-bool isSubmittedOnly(const ORBRecord& row)
-{
-    const ORBField mark = row.findField(pfnIsRealDel);
-    return mark && mark.asBoolean();
-}
-
 bool isContractField(const ORBFieldSchema& field)
 {
     return field.name.startsWith(c_sHTPrefix);

@@ -48,7 +48,7 @@ bool differsFromSubmitted(const ORBRecord& row, const QString& name)
 QString marksOf(const ORBRecord& row)
 {
     // Asked first, since a deleted row then needs no pricing.
-    if (row.hasField(pfnIsRealDel) && row.asBoolean(pfnIsRealDel))
+    if (isSubmittedOnly(row))
         return deletedMark;
     if (const ORBField submittedID = row.findField(c_sSSPrefix + row.tableSchema().primaryKey());
         submittedID && submittedID.isNull())

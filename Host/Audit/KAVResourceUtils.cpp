@@ -3,9 +3,7 @@
 #include "Exceptions.h"
 #include "KAVUtils.h"
 
-namespace {
-
-ORBCopyPlan resourceValuesOfLine(const ORBTableSchema& line, const ORBTableSchema& resource)
+ORBCopyPlan KAVResourceUtils::submittedResourceValues(const ORBTableSchema& line, const ORBTableSchema& resource)
 {
     ORBCopyPlan plan;
     for (int field = 0; field < resource.fieldCount(); ++field) {
@@ -16,8 +14,6 @@ ORBCopyPlan resourceValuesOfLine(const ORBTableSchema& line, const ORBTableSchem
     }
     return plan;
 }
-
-} // namespace
 
 ORBRecord KAVResourceUtils::findEmptyRecord(const ORBDatabase& database)
 {
@@ -46,7 +42,7 @@ void KAVResourceUtils::copyLMMSSRateFromSS(const ORBRecord& line, const ORBRecor
 {
     if (!submittedResource)
         return;
-    line.copyFrom(submittedResource, resourceValuesOfLine);
+    line.copyFrom(submittedResource, submittedResourceValues);
     if (const ORBField rate = line.findField(pfn_SS_Rate))
         rate.setAsFloat(submittedResource.asFloat(byMarketRate ? pfnMarketRate : pfnBudgetRate));
 }

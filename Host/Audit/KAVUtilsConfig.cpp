@@ -3,12 +3,6 @@
 
 namespace {
 
-int numberOption(const ORBModel& model, const QString& field)
-{
-    const ORBField option = findOption(model, field);
-    return option ? option.asInteger() : 0;
-}
-
 IKAVRegionConfig* findLayer(IVELContextService* context, KAVProductType type)
 {
     IKAVNewWizardConfig* config = findWizardConfig(context, type);
@@ -32,7 +26,7 @@ IKAVClassificationConfig* KAVUtils::getJobClassificationConfig(const ORBModel& m
     IKAVRegionConfig* layer = findLayer(context, type);
     if (!layer || !model)
         return nullptr;
-    return classify(model, *layer->getJobConfigs(type, numberOption(model, pfnBQDBID)), layer);
+    return classify(model, *layer->getJobConfigs(type, optionValue(model, pfnBQDBID).toInt()), layer);
 }
 
 IKAVClassificationConfig* KAVUtils::getBidClassificationConfig(const ORBModel& model, IVELContextService* context,
@@ -41,7 +35,7 @@ IKAVClassificationConfig* KAVUtils::getBidClassificationConfig(const ORBModel& m
     IKAVRegionConfig* layer = findLayer(context, type);
     if (!layer || !model)
         return nullptr;
-    const auto estiType = static_cast<VELEstiType>(numberOption(model, pfnEstiType));
+    const auto estiType = optionEnum<VELEstiType>(model, pfnEstiType);
     const bool byNorms = estiType == VELEstiType::Norm || estiType == VELEstiType::NormWithQuantities;
     const auto wizardType = byNorms ? VELNewWizardEstiType::Norm : VELNewWizardEstiType::BillList;
     return classify(model, *layer->getBidConfigs(wizardType, type), layer);

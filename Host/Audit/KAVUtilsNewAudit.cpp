@@ -1,3 +1,4 @@
+#include "KAVResourceUtils.h"
 #include "KAVUtils.h"
 #include "MIRFiles.h"
 #include "UnitComposer.h"
@@ -7,29 +8,10 @@ namespace {
 
 const QString programRowName = QStringLiteral("审核软件");
 
-void setOption(const ORBModel& model, const QString& name, const QVariant& value)
-{
-    if (const ORBField option = findOption(model, name))
-        option.setAsVariant(value);
-}
-
 void setText(const ORBModel& model, const QString& tableName, int id, const QString& field, const QString& text)
 {
-    const ORBTable table = findBusinessTable(model, tableName);
-    if (const ORBRecord row = table ? table.findByID(id) : ORBRecord())
+    if (const ORBRecord row = findBusinessRow(model, tableName, id))
         row.setAsString(field, text);
-}
-
-/// The `_SS_` fields of an ingredient that stand for its resource's code and prices.
-ORBCopyPlan submittedResourceValues(const ORBTableSchema& ingredient, const ORBTableSchema& resource)
-{
-    ORBCopyPlan plan;
-    for (int field = 0; field < resource.fieldCount(); ++field) {
-        const int copy = ingredient.indexOf(c_sSSPrefix + resource[field].name);
-        if (copy >= 0 && ingredient.indexOf(resource[field].name) < 0)
-            plan.push_back({copy, field});
-    }
-    return plan;
 }
 
 /// In a contrast the two sides have ids of their own, so an equal id alone proves nothing.
@@ -92,7 +74,7 @@ void KAVUtils::addSSMixResLMMDetail(const ORBModel& submitted, const ORBModel& a
         if (const ORBRecord resource = ingredient.masterRecord(pfnResID)) {
             copy.copyFrom(resource, sameNamedFields);
             if (const ORBRecord row = audited.findByID(ingredient.id()); isSameIngredient(row, ingredient))
-                row.copyFrom(resource, submittedResourceValues);
+                row.copyFrom(resource, KAVResourceUtils::submittedResourceValues);
         }
         copy.assign(ingredient);
         kept.append(copy);

@@ -1,17 +1,13 @@
 #include "KAVUtils.h"
 
-#include <QUuid>
-
 void KAVUtils::setRecordGUID(const ORBRecord& row)
 {
-    if (const ORBField guid = row.findField(pfnGUID))
-        guid.setAsString(QUuid::createUuid().toString());
+    renewGUID(row);
 }
 
 void KAVUtils::setIsRealDel(const ORBRecord& row, bool isRealDel)
 {
-    if (const ORBField mark = row.findField(pfnIsRealDel))
-        mark.setAsBoolean(isRealDel);
+    setIfPresent(row, pfnIsRealDel, isRealDel);
 }
 
 QStringList KAVUtils::bidNodeNestTablesNames()

@@ -2,12 +2,12 @@
 
 TaxMethod KAVUtils::getSSTaxMethod(const ORBModel& model)
 {
-    return static_cast<TaxMethod>(optionValue(model, pfn_SS_TaxMethod).toInt());
+    return optionEnum<TaxMethod>(model, pfn_SS_TaxMethod);
 }
 
 TaxMethod KAVUtils::getSDTaxMethod(const ORBModel& model)
 {
-    return static_cast<TaxMethod>(optionValue(model, pfnTaxMethod).toInt());
+    return optionEnum<TaxMethod>(model, pfnTaxMethod);
 }
 
 bool KAVUtils::isSSAVTTaxMethod(const ORBModel& model)

@@ -122,12 +122,6 @@ QStringList MIRIniFile::keys(const QString& section) const
     return m_sections.value(section).keys();
 }
 
-bool MIRIniFile::valueExists(const QString& section, const QString& key) const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_sections.value(section).contains(key);
-}
-
 QString MIRIniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const std::lock_guard lock(m_mutex);

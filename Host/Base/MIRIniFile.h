@@ -25,7 +25,6 @@ public:
     /// Sorted.
     QStringList sections() const;
     QStringList keys(const QString& section) const;
-    bool valueExists(const QString& section, const QString& key) const;
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     int readInteger(const QString& section, const QString& key, int defaultValue = 0) const;

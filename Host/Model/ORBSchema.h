@@ -127,3 +127,12 @@ using ORBCopyRule = ORBCopyPlan (*)(const ORBTableSchema& target, const ORBTable
 
 /// The rule of `assign` and `appendFrom`: every field of the same name, but for the target's key and formulas.
 ORBCopyPlan sameNamedFields(const ORBTableSchema& target, const ORBTableSchema& source);
+
+/// The same without the fields of `target` that are `leftOut`.
+template <class Predicate>
+ORBCopyPlan sameNamedFieldsBut(const ORBTableSchema& target, const ORBTableSchema& source, Predicate leftOut)
+{
+    ORBCopyPlan plan = sameNamedFields(target, source);
+    std::erase_if(plan, [&](const ORBCopyStep& step) { return leftOut(target[step.target]); });
+    return plan;
+}

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString tagSortKey = QStringLiteral("@Tag");
-
 [[noreturn]] void failPosition(const ORBTable& table, int position)
 {
     throw ORBException(QStringLiteral("table %1 has no row at position %2").arg(table.fullName(), intToStr(position)));

@@ -6,6 +6,9 @@
 
 class ORBIndexFiles;
 
+/// Sorts a table by the tags of its rows.
+inline const QString tagSortKey = QStringLiteral("@Tag");
+
 /// A table, iterable over its rows in table order. Loops that add or delete rows go over `createRecordList()`.
 ///
 /// Lookups by a stored field use an index that is built on first use and kept up to date, so they may be made once
@@ -63,7 +66,7 @@ public:
     void appendFrom(const ORBRecordList& rows) const;
     /// Removes all rows. It neither cascades nor tells the observers.
     void clear() const;
-    /// Reorders the rows, stably and ascending, by a field or by "@Tag".
+    /// Reorders the rows, stably and ascending, by a field or by `tagSortKey`.
     void sort(const QString& key) const;
 
 private:

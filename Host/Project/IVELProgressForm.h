@@ -2,6 +2,14 @@
 
 #include <QString>
 
+constexpr int fullPercent = 100;
+
+/// Where a bar stands when `done` of `total` pieces of a step are done, and the step takes it from `first` to `last`.
+constexpr int percentOf(int done, int total, int first = 0, int last = fullPercent)
+{
+    return first + done * (last - first) / total;
+}
+
 /// Shows how far a long operation has come. Called on the thread that made it, unless the form says otherwise.
 class IVELProgressForm
 {

@@ -13,12 +13,6 @@ namespace {
 
 using Description = QMap<QString, QString>;
 
-QString optionText(const ORBModel& model, const QString& field)
-{
-    const ORBField option = findOption(model, field);
-    return option ? option.asString() : QString();
-}
-
 void saveModel(const ORBModel& model, const QString& file)
 {
     if (!model)
@@ -85,17 +79,17 @@ void VELBidProjectWriter::saveProjectFileLog(const QString& file)
 
 QString VELBidProjectWriter::getProjectDescription(const ORBModel& bid) const
 {
-    return optionText(bid, pfnProjectName);
+    return optionValue(bid, pfnProjectName).toString();
 }
 
 QString VELBidProjectWriter::getTaxAdjust(const ORBModel& bid) const
 {
-    return optionText(bid, pfnAdjustFileNo);
+    return optionValue(bid, pfnAdjustFileNo).toString();
 }
 
 QString VELBidProjectWriter::getTaxAdjustID(const ORBModel& bid) const
 {
-    return optionText(bid, pfnTaxAdjustID);
+    return optionValue(bid, pfnTaxAdjustID).toString();
 }
 
 void VELJobProjectWriter::write(const QString& file, IVELJobDataProvider* provider, const ORBModel& unit,
@@ -103,6 +97,6 @@ void VELJobProjectWriter::write(const QString& file, IVELJobDataProvider* provid
 {
     const ORBModel saved = saveOrLoad(unit, required(provider, file).getJobORBFile());
     writeArchive(file, *provider, funcData,
-                 {{Overview::name, optionText(saved, pfnProjectName)},
+                 {{Overview::name, optionValue(saved, pfnProjectName).toString()},
                   {Overview::fileType, saved.find(dbnAuditingDB) ? Overview::auditType : Overview::pricedType}});
 }

@@ -76,7 +76,7 @@ private:
         bool changed = false;
         for (int done = 0; done < entries.size(); ++done) {
             const IVELJobFileInfo& entry = *entries[done];
-            progress.update(c_sUpdatingAllJobDataMsg, done * 100 / entries.size());
+            progress.update(c_sUpdatingAllJobDataMsg, percentOf(done, entries.size()));
             if (!fileExists(entry.getFilePath()))
                 continue;
             const ORBModel unit = loadORBModel(entry.getFilePath());

@@ -38,10 +38,8 @@ public:
     /// Lets the plug-ins subscribe, once however often it is called.
     virtual void loadPlugins() = 0;
 
-    virtual ORBModel getOldProjModel() const = 0;
     virtual void setOldProjModel(const ORBModel& model) = 0;
     virtual ORBModel getNewProjModel() const = 0;
-    virtual ORBModel getOldFuncDataModel() const = 0;
     virtual void setOldFuncDataModel(const ORBModel& model) = 0;
     virtual ORBModel getNewFuncDataModel() const = 0;
     virtual void setNewFuncDataModel(const ORBModel& model) = 0;
@@ -69,10 +67,8 @@ public:
     /// The registry of this service's events; null until loadPlugins.
     TEF::IPlugins* plugins() const { return m_plugins.get(); }
 
-    ORBModel getOldProjModel() const override { return m_oldProjModel; }
     void setOldProjModel(const ORBModel& model) override { m_oldProjModel = model; }
     ORBModel getNewProjModel() const override { return m_newProjModel; }
-    ORBModel getOldFuncDataModel() const override { return m_oldFuncDataModel; }
     void setOldFuncDataModel(const ORBModel& model) override { m_oldFuncDataModel = model; }
     ORBModel getNewFuncDataModel() const override { return m_newFuncDataModel; }
     void setNewFuncDataModel(const ORBModel& model) override { m_newFuncDataModel = model; }

@@ -67,8 +67,7 @@ void VELBatchReplaceService::runBatch(const YMap<int, ORBRecordList>& rows, cons
         total += group.count();
 
     m_service->runWhole([&] {
-        const ORBField isDeleted = source.findField(pfnIsRealDel);
-        require(!isDeleted || !isDeleted.asBoolean(), source, "is deleted, and cannot replace another");
+        require(!isSubmittedOnly(source), source, "is deleted, and cannot replace another");
         for (int done = 0; const ORBRecordList& group : rows) {
             for (const ORBRecord& row : group) {
                 for (const ORBRecord& each : {source, row})
@@ -77,7 +76,7 @@ void VELBatchReplaceService::runBatch(const YMap<int, ORBRecordList>& rows, cons
                 require(row != source, row, "cannot replace itself");
                 require(replace(row), row, "was not replaced");
                 VELEditCommands::checkValues(row);
-                progress.update(text, ++done * 100 / total);
+                progress.update(text, percentOf(++done, total));
             }
         }
     });

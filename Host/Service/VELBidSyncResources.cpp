@@ -250,8 +250,8 @@ void ResourceSync::finishTouchedResources()
     for (const auto& [id, submittedChanged] : m_touched) {
         const ORBRecord resource = m_summary.findByID(id);
         if (submittedChanged) {
-            sumUpSubmitted(resource, pfn_SS_Quantity, 4);
-            sumUpSubmitted(resource, pfn_SS_Amount, 2);
+            sumUpSubmitted(resource, pfn_SS_Quantity, quantityDecimals);
+            sumUpSubmitted(resource, pfn_SS_Amount, amountDecimals);
         }
         const bool hasSubmittedTotal = resource.hasField(pfn_SS_Quantity) && !resource.isNull(pfn_SS_Quantity);
         if (resource.asTable(pfnResourceDetail).recordCount() == 0 && !hasSubmittedTotal)

@@ -7,12 +7,6 @@
 
 namespace {
 
-void setIfPresent(const ORBRecord& node, const QString& field, const QVariant& value)
-{
-    if (node.hasField(field))
-        node.setValue(field, value);
-}
-
 void copyOption(const ORBRecord& node, const QString& field, const ORBModel& unit, const QString& option)
 {
     if (const ORBField value = findOption(unit, option))

@@ -45,5 +45,5 @@ void VELDataCopyExecutor::copyTable(const ORBTable& source, const ORBTable& targ
 void VELDataCopyExecutor::reportCopyProgress(IVELProgressForm* form, const QString& text, int percent)
 {
     if (form)
-        form->UpdateProgressForm(text, percent * copiedPercent / 100);
+        form->UpdateProgressForm(text, percent * copiedPercent / fullPercent);
 }

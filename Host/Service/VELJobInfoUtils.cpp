@@ -17,5 +17,5 @@ QString VELJobInfoUtils::getIndustryName(const ORBModel& unit)
 
 VELEstiType VELShareJobInfoUtils::getEstiType(const ORBModel& unit)
 {
-    return static_cast<VELEstiType>(optionValue(unit, pfnEstiType).toInt());
+    return optionEnum<VELEstiType>(unit, pfnEstiType);
 }

@@ -17,5 +17,5 @@ bool VELMeasureItemUtils::isMesNormMeasureItem(const ORBRecord& row)
 
 bool VELMeasureItemUtils::isQuantifiableBill(const ORBRecord& row)
 {
-    return isMeasureItem(row) && row.hasField(pfnIsQuantifiableBill) && row.asBoolean(pfnIsQuantifiableBill);
+    return isMeasureItem(row) && flagIfPresent(row, pfnIsQuantifiableBill);
 }

@@ -3,20 +3,15 @@
 #include "VELORBUtils.h"
 #include "VELTempModel.h"
 
-#include <QUuid>
-
 namespace {
 
 /// All of a temporary row but its place in the unit and its mark.
 ORBCopyPlan contents(const ORBTableSchema& target, const ORBTableSchema& source)
 {
-    ORBCopyPlan plan = sameNamedFields(target, source);
-    std::erase_if(plan, [&](const ORBCopyStep& step) {
-        const ORBFieldSchema& field = target[step.target];
+    return sameNamedFieldsBut(target, source, [](const ORBFieldSchema& field) {
         return field.owning || field.name == pfnIsRealDel || field.name == pfnBQWorkScopeID ||
                field.name == pfnMeasureWorkScopeID;
     });
-    return plan;
 }
 
 /// Inserts new rows into one table, each behind the one before it.
@@ -36,8 +31,7 @@ public:
     {
         ORBRecord row = m_table.newRecord();
         row.copyFrom(temporary, contents);
-        if (const ORBField guid = row.findField(pfnGUID))
-            guid.setAsString(QUuid::createUuid().toString());
+        renewGUID(row);
         const bool isChild = owner.table() == m_table;
         for (const ORBFieldSchema& field : m_table.tableSchema()) {
             if (isChild && field.owning)
@@ -136,7 +130,7 @@ VELReplaceNormItemHandler::VELReplaceNormItemHandler(ORBRecord source, IVELJobSe
 
 void VELReplaceNormItemHandler::canCopyNorm(ORBRecord norm, bool& can)
 {
-    can = !norm.hasField(pfnIsRealDel) || !norm.asBoolean(pfnIsRealDel);
+    can = !isSubmittedOnly(norm);
 }
 
 bool VELReplaceNormItemHandler::replaceNorm(ORBRecord destination, IVELJobService* service)

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-VELService::VELService(IVELServiceFacade* facade, IVELContextService* context, IMIRService* owner,
+VELService::VELService(IVELServiceFacade* facade, IVELContextService* context, IMIRService* /*owner*/,
                        const PluginFacadeList* pluginFacades)
-    : m_facade(facade), m_context(context), m_owner(owner)
+    : m_facade(facade), m_context(context)
 {
     for (IMIRServicePluginFacade* plugin : copyOf(pluginFacades))
         plugin->loadPlugins(m_plugins);

@@ -20,7 +20,6 @@ public:
     IVELMultiCommandLog* getCommandLog() override { return &m_log; }
     IVELServiceFacade* getFacade() const { return m_facade; }
     IVELContextService* getContextService() const { return m_context; }
-    IMIRService* getOwner() const { return m_owner; }
 
     void runWhole(const std::function<void()>& work) override;
     void execute(const QString& name, const std::function<void()>& work) override;
@@ -56,7 +55,6 @@ private:
 
     IVELServiceFacade* m_facade;
     IVELContextService* m_context;
-    IMIRService* m_owner;
     TEF::Plugins m_plugins;
     CommandLog m_log;
     ORBModel m_model;

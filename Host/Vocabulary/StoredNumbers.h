@@ -36,6 +36,10 @@ enum class ContractType { Inside = 0, Outside = 1 };
 /// templates the row's id too) stands for.
 enum class CostPart { Total = 1, Work = 100, Measures = 200, OtherItems = 300, Levies = 800, Tax = 900 };
 
+/// The decimals that amounts and quantities are rounded to.
+constexpr int amountDecimals = 2;
+constexpr int quantityDecimals = 4;
+
 /// The row of `ProjectInfo` that holds the name of the project or unit.
 constexpr int projectNameInfoID = 1002;
 /// The id of a project's root node.

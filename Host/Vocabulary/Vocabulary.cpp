@@ -2,11 +2,18 @@
 
 #include "MIRStrings.h"
 
+#include <QUuid>
+
 #include <algorithm>
 
 namespace {
 
 constexpr int prefixLength = 3;
+
+ORBField fieldIfPresent(const ORBRecord& row, const QString& field)
+{
+    return row ? row.findField(field) : ORBField();
+}
 
 const NestedTwinTable* findNestedTwin(QString NestedTwinTable::*member, const QString& name)
 {
@@ -39,6 +46,12 @@ ORBTable businessTable(const ORBModel& model, const QString& fullName)
     return model.table(dbnBusinessDB, fullName);
 }
 
+ORBRecord findBusinessRow(const ORBModel& model, const QString& fullName, int id)
+{
+    const ORBTable table = model ? findBusinessTable(model, fullName) : ORBTable();
+    return table ? table.findByID(id) : ORBRecord();
+}
+
 ORBPropTable optionOf(const ORBModel& model)
 {
     return ORBPropTable(findBusinessTable(model, ptnOption));
@@ -46,14 +59,64 @@ ORBPropTable optionOf(const ORBModel& model)
 
 ORBField findOption(const ORBModel& model, const QString& field)
 {
-    const ORBPropTable option = optionOf(model);
-    return option ? option.findField(field) : ORBField();
+    return fieldIfPresent(optionOf(model), field);
 }
 
 QVariant optionValue(const ORBModel& model, const QString& field)
 {
     const ORBField option = findOption(model, field);
     return option ? option.asVariant() : QVariant();
+}
+
+void setOption(const ORBModel& model, const QString& field, const QVariant& value)
+{
+    setIfPresent(optionOf(model), field, value);
+}
+
+bool isByMarketRate(const ORBModel& model)
+{
+    const ORBField option = findOption(model, pfnEstiByMarketRate);
+    return !option || option.asBoolean();
+}
+
+bool isContrastAudit(const ORBModel& model)
+{
+    return optionEnum<AuditingProjType>(model, pfnAuditingProjType) == AuditingProjType::Contrast;
+}
+
+bool flagIfPresent(const ORBRecord& row, const QString& field)
+{
+    const ORBField cell = fieldIfPresent(row, field);
+    return cell && cell.asBoolean();
+}
+
+int integerIfPresent(const ORBRecord& row, const QString& field)
+{
+    const ORBField cell = fieldIfPresent(row, field);
+    return cell ? cell.asInteger() : 0;
+}
+
+QString textIfPresent(const ORBRecord& row, const QString& field)
+{
+    const ORBField cell = fieldIfPresent(row, field);
+    return cell ? cell.asString() : QString();
+}
+
+void setIfPresent(const ORBRecord& row, const QString& field, const QVariant& value)
+{
+    if (const ORBField cell = fieldIfPresent(row, field))
+        cell.setAsVariant(value);
+}
+
+bool isSubmittedOnly(const ORBRecord& row)
+{
+    return flagIfPresent(row, pfnIsRealDel);
+}
+
+void renewGUID(const ORBRecord& row)
+{
+    if (const ORBField guid = row.findField(pfnGUID))
+        guid.setAsString(QUuid::createUuid().toString());
 }
 
 ORBRecordList rowsLinkedTo(const ORBTable& table, const QString& field, int id)
@@ -64,6 +127,16 @@ ORBRecordList rowsLinkedTo(const ORBTable& table, const QString& field, int id)
 ORBRecordList childrenOf(const ORBRecord& row)
 {
     return row.hasField(pfnPID) ? rowsLinkedTo(row.table(), pfnPID, row.id()) : ORBRecordList();
+}
+
+ORBRecordList nodesOfType(const ORBModel& bid, NodeType type)
+{
+    return rowsLinkedTo(businessTable(bid, ptnBidNode), pfnNodeType, static_cast<int>(type));
+}
+
+ORBRecord firstNodeOfType(const ORBModel& bid, NodeType type)
+{
+    return businessTable(bid, ptnBidNode).locate(pfnNodeType, static_cast<int>(type));
 }
 
 const QStringList& heBeiSpecialTables()

@@ -23,9 +23,9 @@ void trace(const QString& line, SourceLocation place = SourceLocation::current()
 /// Copies what a submitted-side copy consists of from one folder to another. Both end in "/".
 void copySubmittedFiles(const QString& from, const QString& to)
 {
-    VELFileUtils::copyDirectory(from + CVELFilesFolderName, to, false, false, false, true, true);
+    VELFileUtils::copyDirectory(from + CVELFilesFolderName, to);
     if (directoryExists(from + indexFolderName))
-        VELFileUtils::copyDirectory(from + indexFolderName, to, false, false, false, true, true);
+        VELFileUtils::copyDirectory(from + indexFolderName, to);
     copyFile(from + c_sOverViewFileName, to + c_sOverViewFileName);
 }
 

@@ -15,7 +15,7 @@ const QString previewRefusal =
 
 void refusePreviewStandard(const ORBModel& model)
 {
-    if (optionValue(model, pfnBQEstiStyle).toInt() == static_cast<int>(BQEstiStyle::Preview))
+    if (optionEnum<BQEstiStyle>(model, pfnBQEstiStyle) == BQEstiStyle::Preview)
         throw VELException(previewRefusal);
 }
 
@@ -71,10 +71,9 @@ void resetReportFolders(const ORBModel& funcData)
     folders.append(folder);
 }
 
-void setPropertyIfPresent(const ORBModel& model, const QString& table, const QString& field, const QVariant& value)
+void clearBidLock(const ORBModel& bid, const QString& lock)
 {
-    if (const ORBField property = VELShareORBUtils::findPropTableField(model, dbnBusinessDB, table, field))
-        property.setAsVariant(value);
+    setIfPresent(ORBPropTable(findBusinessTable(bid, ptnBidOption)), lock, false);
 }
 
 void clearUnitFloorAreas(const ORBModel& bid)

@@ -30,8 +30,8 @@ void clearReportIDs(const ORBRecord& funcDataNode);
 /// Leaves the function data with one report folder, of the first report type.
 void resetReportFolders(const ORBModel& funcData);
 
-/// Sets a field of a property table, when the model has it.
-void setPropertyIfPresent(const ORBModel& model, const QString& table, const QString& field, const QVariant& value);
+/// Opens a lock among the options of a project, when it has that lock.
+void clearBidLock(const ORBModel& bid, const QString& lock);
 /// A unit has no submitted floor area of its own.
 void clearUnitFloorAreas(const ORBModel& bid);
 

@@ -1,15 +1,14 @@
 #include "CostRatioCopy.h"
 
+#include "MIRStrings.h"
 #include "Vocabulary.h"
 
 namespace {
 
 ORBCopyPlan allButCostRatio(const ORBTableSchema& target, const ORBTableSchema& source)
 {
-    ORBCopyPlan plan = sameNamedFields(target, source);
-    std::erase_if(plan,
-                  [ratio = target.indexOf(pfnCostRatio)](const ORBCopyStep& step) { return step.target == ratio; });
-    return plan;
+    return sameNamedFieldsBut(target, source,
+                              [](const ORBFieldSchema& field) { return sameText(field.name, pfnCostRatio); });
 }
 
 } // namespace

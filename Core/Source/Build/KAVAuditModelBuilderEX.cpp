@@ -17,12 +17,6 @@ namespace {
 
 using Take = ORBCopyStep::Take;
 
-bool isByMarketRate(const ORBModel& model)
-{
-    const ORBField option = findOption(model, pfnEstiByMarketRate);
-    return !option || option.asBoolean();
-}
-
 bool isFormulaMeasure(const ORBRecord& measure)
 {
     return measure.asEnum<EstiStyle>(pfnEstiStyle) == EstiStyle::Formula;
@@ -63,7 +57,7 @@ ORBCopyPlan twinAndContractValues(const ORBTableSchema& twin, const ORBTableSche
         const QString name = ownName.startsWith(c_sHTPrefix) ? stringReplace(ownName, c_sHTPrefix, {}) : ownName;
         if (const int same = source.indexOf(name); same >= 0)
             plan.push_back({field, same});
-        else if (const int base = matching::expressionBehind(name, source); base >= 0 && source[base].isExpression())
+        else if (const int base = matching::keptExpression(name, source); base >= 0)
             plan.push_back({field, base, Take::ExpressionText});
     }
     return plan;

@@ -67,22 +67,22 @@ void KAVBidModelBuilder::copyBidData(bool buildSubmittedSide)
         VELDebugLogUtils::getInstance()->log(failure.message());
         throw;
     }
-    progress.update(submittedSideDoneText, 100);
+    progress.update(submittedSideDoneText, fullPercent);
 }
 
 void KAVBidModelBuilder::afterCopySDData()
 {
     if (m_funcDataModel)
         KAVUtils::clearFuncDataReportInfo(m_funcDataModel);
-    setPropertyIfPresent(m_newModel, ptnOption, pfnShowMacroBuildingNameInJobName, false);
-    setPropertyIfPresent(m_newModel, ptnBidOption, pfnOwnerLocked, false);
+    setOption(m_newModel, pfnShowMacroBuildingNameInJobName, false);
+    clearBidLock(m_newModel, pfnOwnerLocked);
 }
 
 void KAVBidModelBuilder::buildSSData(ORBModel& newModel, ORBModel& source)
 {
     KAVUtils::setProjTransData(m_transData, m_productType, newModel, m_sourcePath);
     execAuditModelBuilderEX(newModel, source, m_context);
-    setPropertyIfPresent(newModel, ptnBidOption, pfnBidStruLocked, false);
+    clearBidLock(newModel, pfnBidStruLocked);
     clearUnitFloorAreas(newModel);
 }
 

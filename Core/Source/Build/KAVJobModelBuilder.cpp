@@ -36,7 +36,7 @@ void forEachRowWith(const ORBModel& model, const QStringList& tableNames, const 
 
 void clearColours(const ORBModel& model)
 {
-    setPropertyIfPresent(model, ptnOption, pfnBGColor, {});
+    setOption(model, pfnBGColor, {});
     forEachRowWith(model,
                    {ptnFBFXBQItemTitle, ptnFBFXNormItemTitle, ptnFBFXBQItem, ptnFBFXNormItem, ptnCSXMMeasureItemTitle,
                     ptnCSXMMeasureItem, ptnCSXMNormItem},
@@ -45,9 +45,9 @@ void clearColours(const ORBModel& model)
 
 void clearFilters(const ORBModel& model)
 {
-    setPropertyIfPresent(model, ptnOption, pfnJustShowMainBQItem, false);
+    setOption(model, pfnJustShowMainBQItem, false);
     for (const QString& filter : {pfnFilterResourceCondition, pfnFBFXFilterCondition, pfnCSXMFilterCondition})
-        setPropertyIfPresent(model, ptnOption, filter, {});
+        setOption(model, filter, {});
 }
 
 /// A detail line that was marked for deletion stays, but counts for nothing.
@@ -79,8 +79,7 @@ void setRegionIndexExpressions(const ORBModel& model)
     const ORBTable summary = findBusinessTable(model, ptnSummary);
     const ORBTable indexes = findBusinessTable(model, ptnAuditingIndexInfo);
     if (optionValue(model, pfnRegion).toString() != QLatin1String("ShangHai") ||
-        optionValue(model, pfnAuditingProductType).toInt() != static_cast<int>(KAVProductType::Settlement) ||
-        !summary || !indexes)
+        optionEnum<KAVProductType>(model, pfnAuditingProductType) != KAVProductType::Settlement || !summary || !indexes)
         return;
 
     const auto setCostIndex = [&](int indexType, const QString& amount, const QString& feeType) {
@@ -92,8 +91,8 @@ void setRegionIndexExpressions(const ORBModel& model)
                                                      " - Summary.%1[%2 = 2000900].SUM), 2))")
                                           .arg(amount, feeType));
     };
-    constexpr int submittedCostIndex = 1001;
-    constexpr int auditedCostIndex = 1003;
+    constexpr int submittedCostIndex = firstAuditingIndexType;
+    constexpr int auditedCostIndex = firstAuditingIndexType + 2;
     setCostIndex(submittedCostIndex, pfn_SS_Amount, pfn_SS_GrossRateTypeID);
     setCostIndex(auditedCostIndex, pfnAmount, pfnGrossRateTypeID);
 }
@@ -135,7 +134,7 @@ void KAVJobModelBuilder::fillModel(ORBModel& newModel, ORBModel& source, bool bu
         newModel.setLoadModelState(false);
         throw;
     }
-    progress.update(submittedSideDoneText, 100);
+    progress.update(submittedSideDoneText, fullPercent);
 }
 
 ORBModel KAVJobModelBuilder::loadJobTemplate(const ORBModel& source, bool templateLoadFlag) const
@@ -193,7 +192,7 @@ KAVDBJobModelBuilder::KAVDBJobModelBuilder(IKAVNewJobService* newJobService, IVE
 void KAVDBJobModelBuilder::buildSSData(ORBModel& newModel, ORBModel& source)
 {
     newModel.setMode(ModelMode::Normal);
-    setPropertyIfPresent(newModel, ptnOption, pfnAuditingProjType, static_cast<int>(AuditingProjType::Contrast));
+    setOption(newModel, pfnAuditingProjType, static_cast<int>(AuditingProjType::Contrast));
     KAVUtils::setProjTransData(m_transData, m_productType, newModel, {});
     KAVMeasureLockUtils::copyMeasureValuesToSD(newModel, source);
     KAVMeasureLockUtils::lockBQRatesFromSourceModel(newModel, source, false);

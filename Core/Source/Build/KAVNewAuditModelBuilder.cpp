@@ -25,13 +25,10 @@ bool isCarried(const QString& name)
 template <bool WithAuditedCopies>
 ORBCopyPlan carriedFields(const ORBTableSchema& target, const ORBTableSchema& source)
 {
-    ORBCopyPlan plan = sameNamedFields(target, source);
-    std::erase_if(plan, [&](const ORBCopyStep& step) {
-        const ORBFieldSchema& field = target[step.target];
+    return sameNamedFieldsBut(target, source, [](const ORBFieldSchema& field) {
         return field.kind == FieldKind::NestedTable ||
                !(isCarried(field.name) || (WithAuditedCopies && field.name.startsWith(c_sSDPrefix)));
     });
-    return plan;
 }
 
 void truncateCodes(const ORBTable& old, const ORBTable& table, const QStringList& codes)

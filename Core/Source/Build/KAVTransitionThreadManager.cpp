@@ -9,6 +9,8 @@ namespace {
 
 const QString processingUnitsText = QStringLiteral("正在处理单位工程...");
 constexpr int buildFailedCode = -1;
+/// The project itself has taken the bar this far.
+constexpr int firstUnitPercent = 50;
 
 } // namespace
 
@@ -107,7 +109,7 @@ void KAVTransitionThreadManager::endWait()
 
 void KAVTransitionThreadManager::updateMainProgress()
 {
-    reportMainProgress(50);
+    reportMainProgress(firstUnitPercent);
 }
 
 void KAVTransitionThreadManager::reportMainProgress(int firstPercent) const

@@ -19,7 +19,7 @@ void copyOverview(const IVELDataProvider& provider, const QString& editorFolder)
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)
 {
     const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
-    VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, false, true, true);
+    VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder);
     copyOverview(provider, editorFolder);
     if (type == KAVProductType::Settlement)
         KAVBasisfileUtils::copyEditorBasis(provider.getWorkPath(), editorFolder);
@@ -31,7 +31,7 @@ void copyUnitToSubmittedSide(const IVELDataProvider& provider)
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, true, true, true);
     copyOverview(provider, editorFolder);
     if (const QString takeOffs = provider.getWorkPath() + c_sZOTQtys; directoryExists(takeOffs))
-        VELFileUtils::copyDirectory(takeOffs, editorFolder, false, false, false, true, true);
+        VELFileUtils::copyDirectory(takeOffs, editorFolder);
 }
 
 QString getSubmittedUnitFile(const QString& filesPath, NodeType type, int submittedNodeID)

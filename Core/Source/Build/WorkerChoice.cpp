@@ -18,7 +18,7 @@ int countWorkersToStart(int waiting, int running, const WorkerLimits& limits,
     int chosen = 0;
     for (; chosen < waiting && chosen <= freeProcessors; ++chosen) {
         const auto size = static_cast<double>(fileSizeOf(chosen));
-        need += static_cast<qint64>(limits.memoryFactor * (size / 100000.0) * size);
+        need += static_cast<qint64>(limits.memoryFactor * (size / WorkerLimits::bytesPerFactor) * size);
         if (!canStartWithMemory(need, limits.maxMemoryPercent))
             break;
     }

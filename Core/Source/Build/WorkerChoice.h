@@ -10,7 +10,9 @@
 
 struct WorkerLimits
 {
-    /// A worker is reckoned to need this many times its file's size, for every 100,000 bytes of that size.
+    static constexpr double bytesPerFactor = 100'000;
+
+    /// A worker is reckoned to need this many times its file's size, for every `bytesPerFactor` of that size.
     double memoryFactor = 4.0;
     /// The share of the physical memory that may be in use.
     int maxMemoryPercent = 80;

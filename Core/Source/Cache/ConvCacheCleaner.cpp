@@ -4,12 +4,6 @@
 
 namespace {
 
-ORBRecord findRow(const ORBModel& cache, const QString& tableName, int id)
-{
-    const ORBTable table = cache ? findBusinessTable(cache, tableName) : ORBTable();
-    return table ? table.findByID(id) : ORBRecord();
-}
-
 /// The links of a cache model are plain numbers, so no deletion there takes another row along.
 void deleteWithTwin(const ORBRecord& row)
 {
@@ -23,7 +17,7 @@ void deleteWithTwin(const ORBRecord& row)
 
 void ConvCacheCleaner::removeCachedLine(const QString& tableName, int id, const ORBModel& cache)
 {
-    if (const ORBRecord line = findRow(cache, tableName, id))
+    if (const ORBRecord line = findBusinessRow(cache, tableName, id))
         removeLine(line, cache);
 }
 
@@ -37,7 +31,7 @@ void ConvCacheCleaner::removeLine(const ORBRecord& line, const ORBModel& cache)
 
 void ConvCacheCleaner::removeResource(int resID, const ORBModel& cache)
 {
-    const ORBRecord resource = findRow(cache, ptnResource, resID);
+    const ORBRecord resource = findBusinessRow(cache, ptnResource, resID);
     // No other row takes over a resource's submitted values, so it must come back whatever becomes of its lines.
     if (!resource || (resource.hasField(pfn_SS_Code) && !resource.isNull(pfn_SS_Code)))
         return;
@@ -52,6 +46,6 @@ void ConvCacheCleaner::removeResource(int resID, const ORBModel& cache)
 
 void ConvCacheCleaner::removeCachedNorm(const QString& tableName, int id, const ORBModel& cache)
 {
-    if (const ORBRecord norm = findRow(cache, tableName, id))
+    if (const ORBRecord norm = findBusinessRow(cache, tableName, id))
         deleteWithTwin(norm);
 }

@@ -158,5 +158,5 @@ void KAVBidCompareModelBuilder::takeSubmittedTemplateData(const ORBRecord& node)
 void KAVBidCompareModelBuilder::giveProjectTaxValues(const ORBModel& unit, const QStringList& options) const
 {
     for (const QString& option : options)
-        setPropertyIfPresent(unit, ptnOption, option, m_projectTaxValues.value(option));
+        setOption(unit, option, m_projectTaxValues.value(option));
 }

@@ -7,16 +7,16 @@
 
 namespace {
 
-QString textOf(const ORBRecord& title, const QString& field)
+QString trimmedText(const ORBRecord& title, const QString& field)
 {
-    return title && title.hasField(field) ? title.asString(field).trimmed() : QString();
+    return textIfPresent(title, field).trimmed();
 }
 
 QString getOtherCompareKey(const ORBRecord& title, bool withCanOperator)
 {
-    return textOf(title.masterRecord(pfnPID), pfnDescription) + textOf(title, pfnDescription) +
+    return trimmedText(title.masterRecord(pfnPID), pfnDescription) + trimmedText(title, pfnDescription) +
            (withCanOperator ? boolToStr(title.asBoolean(pfnCanOperator)) : QString()) +
-           intToStr(title.asInteger(pfnCostTypeID)) + textOf(title, pfnDayWorkGrossRateTempletID);
+           intToStr(title.asInteger(pfnCostTypeID)) + trimmedText(title, pfnDayWorkGrossRateTempletID);
 }
 
 class TitleWalk

@@ -15,16 +15,6 @@ const QString contrastBeginsText = QStringLiteral("开始对比审定送审");
 /// For a project that lacks the option.
 constexpr int defaultTaxValue = 2;
 
-ORBRecordList nodesOfType(const ORBModel& bid, NodeType type)
-{
-    return rowsLinkedTo(businessTable(bid, ptnBidNode), pfnNodeType, static_cast<int>(type));
-}
-
-ORBRecord firstNodeOfType(const ORBModel& bid, NodeType type)
-{
-    return businessTable(bid, ptnBidNode).locate(pfnNodeType, static_cast<int>(type));
-}
-
 int rootID(const ORBModel& bid)
 {
     const ORBRecord root = firstNodeOfType(bid, NodeType::Root);
@@ -168,8 +158,8 @@ ORBModel KAVBidCompareModelBuilder::buildModel(bool buildSubmittedSide)
 void KAVBidCompareModelBuilder::copyBidData(bool buildSubmittedSide)
 {
     KAVBidModelBuilder::copyBidData(buildSubmittedSide);
-    setPropertyIfPresent(m_newModel, ptnOption, pfnAuditingProjType, static_cast<int>(AuditingProjType::Contrast));
-    setPropertyIfPresent(m_newModel, ptnOption, pfnShowMacroBuildingNameInJobName, false);
+    setOption(m_newModel, pfnAuditingProjType, static_cast<int>(AuditingProjType::Contrast));
+    setOption(m_newModel, pfnShowMacroBuildingNameInJobName, false);
     for (const QString& name : {pfnTaxMethod, pfn_SS_TaxMethod, pfn_SS_AdjustFileNo, pfnAdjustFileNo}) {
         const ORBField option = findOption(m_newModel, name);
         m_projectTaxValues.insert(name, option ? option.asInteger() : defaultTaxValue);
@@ -186,7 +176,7 @@ void KAVBidCompareModelBuilder::buildSSData(ORBModel& newModel, ORBModel& /*sour
         projectLevel.setAsInteger(pfn_SS_BidNodeID, submittedLevel.id());
     levelTrees(newModel, m_submitted.model);
 
-    setPropertyIfPresent(newModel, ptnBidOption, pfnBidStruLocked, false);
+    clearBidLock(newModel, pfnBidStruLocked);
     KAVUtils::dealComparePropTbl(m_submitted.model, newModel, ptnOption);
     KAVUtils::dealComparePropTbl(m_submitted.model, newModel, ptnJS_Option);
     KAVUtils::setProjTransData(m_transData, m_productType, newModel, {});

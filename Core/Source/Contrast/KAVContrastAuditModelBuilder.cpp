@@ -38,8 +38,8 @@ void sortBillsIntoTreeOrder(const ORBModel& unit)
         formerTags.push_back(row.tag());
         row.setTag(static_cast<int>(formerTags.size()) - 1);
     }
-    titles.sort("@Tag");
-    bills.sort("@Tag");
+    titles.sort(tagSortKey);
+    bills.sort(tagSortKey);
     for (const ORBRecord& row : rows)
         row.setTag(formerTags[row.tag()]);
 }
@@ -59,8 +59,7 @@ void orderBills(const ORBModel& audited, const ORBModel& submitted)
 
 QString getMeasureCompareKey(const ORBRecord& measure, bool byTrade)
 {
-    if (const ORBField quantifiable = measure.findField(pfnIsQuantifiableBill);
-        quantifiable && quantifiable.asBoolean())
+    if (flagIfPresent(measure, pfnIsQuantifiableBill))
         return measure.asString(pfnCode);
     QString key = measure.asString(pfnDescription) + u'_' + measure.asString(pfnEstiStyle);
     if (const ORBRecord title = byTrade ? measure.masterRecord(pfnMeasureItemTitleID) : ORBRecord())

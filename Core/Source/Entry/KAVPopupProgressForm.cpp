@@ -28,7 +28,6 @@ constexpr QRect percentLabelStart(19, 5, 27, 25);
 constexpr int spaceAboveBar = 25;
 constexpr int spaceBelowMessage = 10;
 constexpr int subBarHeight = 8;
-constexpr int fullPercent = 100;
 /// Beyond this the percent label would pass the end of the bar.
 constexpr int lastTravellingPercent = 94;
 

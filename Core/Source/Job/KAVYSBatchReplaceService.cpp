@@ -103,7 +103,7 @@ void KAVYSReplaceBQItemHandler::doBeforeReplaceBQEsti(ORBRecord bill, ORBModel m
 void KAVYSReplaceBQItemHandler::fillDstTempModel()
 {
     const ORBModel unit = m_bill.model();
-    if (optionValue(unit, pfnAuditingProjType).toInt() == static_cast<int>(AuditingProjType::Contrast))
+    if (isContrastAudit(unit))
         KAVResourceUtils::findEmptyRecord(unit.find(dbnBusinessDB));
     VELReplaceBQItemHandler::fillDstTempModel();
 }

@@ -76,7 +76,7 @@ void KAVNewItemSyncronizer::doMatchData_InputVATSummary(const ORBTable& audited,
     for (const ORBRecord& root : std::as_const(unpaired))
         addRoot(audited, root);
     KAVUtils::dealSSAmount(submitted, audited);
-    audited.sort(QStringLiteral("@Tag"));
+    audited.sort(tagSortKey);
 }
 
 void KAVNewItemSyncronizer::matchChildInputVATSummary(const ORBRecord& audited, const ORBRecord& submitted)

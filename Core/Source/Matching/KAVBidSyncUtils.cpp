@@ -55,12 +55,6 @@ void writeIndexDetail(const ORBTable& details, int indexID, int nodeID, const OR
                   {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, indexValue(unitIndex)}});
 }
 
-/// Its nodes have their submitted side from another project, not from what they are now.
-bool isInContrast(const ORBRecord& node)
-{
-    return optionValue(node.model(), pfnAuditingProjType).toInt() == static_cast<int>(AuditingProjType::Contrast);
-}
-
 bool hasSubmittedCosts(const ORBTable& costIndexes)
 {
     return std::any_of(costIndexes.begin(), costIndexes.end(),
@@ -95,7 +89,7 @@ void KAVBidSyncUtils::syncCostIndex(const ORBTable& costIndexes, const ORBRecord
 {
     if (!submitted)
         return VELBidSyncUtils::syncCostIndex(costIndexes, node);
-    if (!costIndexes || !node || (isInContrast(node) && !hasSubmittedCosts(costIndexes)))
+    if (!costIndexes || !node || (isContrastAudit(node.model()) && !hasSubmittedCosts(costIndexes)))
         return;
     const QString costList = VELBidSyncUtils::buildCostList(costIndexes, pfn_SS_Value);
     if (node.hasField(pfn_SS__FloorArea) && !node.isNull(pfn_SS__FloorArea))
@@ -106,7 +100,7 @@ void KAVBidSyncUtils::syncCostIndex(const ORBTable& costIndexes, const ORBRecord
 void KAVBidSyncUtils::synSSNodeName(const ORBRecord& node)
 {
     if (node && !node.isNull(pfn_SS_CostList) && node.hasField(pfn_SS_NodeName) && node.isNull(pfn_SS_NodeName) &&
-        !isInContrast(node))
+        !isContrastAudit(node.model()))
         node.copyValue(pfn_SS_NodeName, node, pfnNodeName);
 }
 

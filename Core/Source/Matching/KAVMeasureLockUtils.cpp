@@ -2,6 +2,7 @@
 
 #include "FileKinds.h"
 #include "KAVTypes.h"
+#include "MatchingRows.h"
 #include "VELMeasureItemUtils.h"
 #include "VELORBUtils.h"
 #include "VELShareBQItemUtils.h"
@@ -31,16 +32,10 @@ void lockAtSourceRate(const ORBRecord& row, const ORBRecord& source)
     row.setAsBoolean(pfnBQRateLocked, true);
 }
 
-ORBRecord findFormulaOf(const ORBRecord& measure)
-{
-    const ORBTable formulas = findBusinessTable(measure.model(), ptnCSXMFormulaEstiItem);
-    return formulas ? formulas.locate(pfnMeasureItemID, measure.id()) : ORBRecord();
-}
-
 /// Without an audited copy there is no number to freeze the formula at, and emptying it would lose the item's worth.
 void freezeFormula(const ORBRecord& measure)
 {
-    const ORBRecord formula = findFormulaOf(measure);
+    const ORBRecord formula = matching::formulaOf(measure.database(), measure.id());
     if (!formula || !measure.hasField(pfn_SD_BaseAmount) || measure.isNull(pfn_SD_BaseAmount))
         return;
     const QString baseAmount = measure.asString(pfn_SD_BaseAmount);
@@ -51,7 +46,7 @@ void freezeFormula(const ORBRecord& measure)
 
 bool isDynamic(const ORBRecord& measure)
 {
-    return measure.hasField(pfnDynamicCalc) && measure.asBoolean(pfnDynamicCalc);
+    return flagIfPresent(measure, pfnDynamicCalc);
 }
 
 /// Sub-measures of which one is priced by norms are dynamic as a whole, whatever the others are.
@@ -66,7 +61,7 @@ bool KAVMeasureLockUtils::isRateLockProcess(const ORBModel& model)
 {
     const ORBField product = findOption(model, pfnAuditingProductType);
     return product && product.asInteger() == static_cast<int>(KAVProductType::Budget) &&
-           optionValue(model, pfnAuditingProcessType).toInt() == static_cast<int>(KAVTransData::RateLock);
+           optionEnum<KAVTransData>(model, pfnAuditingProcessType) == KAVTransData::RateLock;
 }
 
 bool KAVMeasureLockUtils::lacksAuditingProcessType(const ORBModel& model)
@@ -157,7 +152,7 @@ void KAVMeasureLockUtils::copyMeasureItemToSD(const ORBRecord& row, const ORBRec
     if (!row || !source)
         return;
     if (hasEstiStyle(row, EstiStyle::Formula)) {
-        const ORBRecord formula = findFormulaOf(source);
+        const ORBRecord formula = matching::formulaOf(source.database(), source.id());
         if (!formula)
             return;
         if (row.hasField(pfn_SD_BaseAmount)) {

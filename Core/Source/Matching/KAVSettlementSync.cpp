@@ -29,9 +29,8 @@ void makeRootCode(const ORBRecord& row, const QString& field)
 
 ORBCopyPlan contractFields(const ORBTableSchema& target, const ORBTableSchema& source)
 {
-    ORBCopyPlan plan = sameNamedFields(target, source);
-    std::erase_if(plan, [&](const ORBCopyStep& step) { return !target[step.target].name.startsWith(c_sHTPrefix); });
-    return plan;
+    return sameNamedFieldsBut(target, source,
+                              [](const ORBFieldSchema& field) { return !field.name.startsWith(c_sHTPrefix); });
 }
 
 ORBRecordList resourcesOf(const ORBModel& model)

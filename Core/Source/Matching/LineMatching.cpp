@@ -151,7 +151,6 @@ void KAVNewItemSyncronizer::quickSort(const ORBRecordList& lines)
 void KAVNewItemSyncronizer::matchLMMDetail_SH(const ORBRecord& audited, const ORBRecord& submitted,
                                               const ORBRecord& submittedResource)
 {
-    const ORBField byMarketRate = findOption(submitted.model(), pfnEstiByMarketRate);
-    KAVResourceUtils::copyLMMSSRateFromSS(audited, submittedResource, !byMarketRate || byMarketRate.asBoolean());
+    KAVResourceUtils::copyLMMSSRateFromSS(audited, submittedResource, isByMarketRate(submitted.model()));
     keepSubmittedValues(audited, submitted);
 }

@@ -39,6 +39,12 @@ int expressionBehind(const QString& name, const ORBTableSchema& source)
     return name.endsWith(c_sExprSuffix) ? source.indexOf(stringReplace(name, c_sExprSuffix, {})) : -1;
 }
 
+int keptExpression(const QString& name, const ORBTableSchema& source)
+{
+    const int base = expressionBehind(name, source);
+    return base >= 0 && source[base].isExpression() ? base : -1;
+}
+
 void copyFields(const ORBRecord& target, const ORBRecord& source, FieldNames fields)
 {
     for (const QString& field : fields)

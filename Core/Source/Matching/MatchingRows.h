@@ -20,6 +20,8 @@ ORBRecord resourceOf(const ORBRecord& row);
 ORBRecord formulaOf(const ORBDatabase& database, int id);
 /// The position of the field that `name`, "...Expr", is the text of; -1 for any other name or without such a field.
 int expressionBehind(const QString& name, const ORBTableSchema& source);
+/// The same, and -1 too when that field is no expression field.
+int keptExpression(const QString& name, const ORBTableSchema& source);
 
 /// Copies those of the fields that both rows have.
 void copyFields(const ORBRecord& target, const ORBRecord& source, FieldNames fields);

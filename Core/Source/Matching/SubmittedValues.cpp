@@ -78,12 +78,6 @@ void keepFormulaTerms(const ORBRecord& audited, const ORBRecord& formula)
     audited.setAsString(pfn_SS_BaseAmountRemark, formula.asString(pfnShowBaseAmountRemark));
 }
 
-bool isOptionSet(const ORBModel& model, const QString& name)
-{
-    const ORBField option = findOption(model, name);
-    return option && option.asBoolean();
-}
-
 } // namespace
 
 void KAVNewItemSyncronizer::copyFieldsFromSH(const ORBRecord& audited, const ORBRecord& submitted)
@@ -187,10 +181,10 @@ void KAVNewItemSyncronizer::clearRecordInfo_SH(const ORBRecord& audited)
 bool KAVNewItemSyncronizer::isMultiTradeCalcCost(const ORBModel& model)
 {
     const ORBField estiType = findOption(model, pfnEstiType);
-    if (!estiType || !isOptionSet(model, pfnMultiTradeCalcCost))
+    if (!estiType || !optionValue(model, pfnMultiTradeCalcCost).toBool())
         return false;
     return static_cast<VELEstiType>(estiType.asInteger()) == VELEstiType::BillList ||
-           isOptionSet(model, pfnBQNeedMultiTradeCalcCost);
+           optionValue(model, pfnBQNeedMultiTradeCalcCost).toBool();
 }
 
 KAVNewItemSyncronizer::FieldMap KAVNewItemSyncronizer::getResCopyFieldList(const ORBTable& target,

@@ -10,13 +10,6 @@ using namespace matching;
 
 namespace {
 
-/// The expression field of `source` whose text a field "...Expr" keeps; -1 when there is none.
-int keptExpression(const ORBFieldSchema& field, const ORBTableSchema& source)
-{
-    const int base = expressionBehind(field.name, source);
-    return base >= 0 && source[base].isExpression() ? base : -1;
-}
-
 /// What `operationOfAuditingDBField` copies, resolved once for a pair of schemas. It leaves out the twin's links to its
 /// audited row: a copy that fails half-way must not hand it to another row.
 ORBCopyPlan twinValues(const ORBTableSchema& twin, const ORBTableSchema& source)
@@ -27,7 +20,7 @@ ORBCopyPlan twinValues(const ORBTableSchema& twin, const ORBTableSchema& source)
             continue;
         if (const int same = source.indexOf(twin[field].name); same >= 0)
             plan.push_back({field, same});
-        else if (const int base = keptExpression(twin[field], source); base >= 0)
+        else if (const int base = keptExpression(twin[field].name, source); base >= 0)
             plan.push_back({field, base, ORBCopyStep::Take::ExpressionText});
     }
     return plan;
@@ -90,7 +83,7 @@ void KAVNewItemSyncronizer::operationField(const ORBRecord& target, const ORBRec
 {
     if (sourceField)
         target.copyValue(targetField.name, source, sourceField->name);
-    else if (const int base = keptExpression(targetField, source.tableSchema()); base >= 0)
+    else if (const int base = keptExpression(targetField.name, source.tableSchema()); base >= 0)
         target.setAsString(targetField.name, source.expression(base));
 }
 

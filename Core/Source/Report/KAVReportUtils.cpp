@@ -19,21 +19,9 @@ bool hasFields(const ORBTable& table, std::initializer_list<QString> fields)
     return table && std::ranges::all_of(fields, [&](const QString& field) { return table.hasField(field); });
 }
 
-/// Empty when the row or its field is absent.
-QString textOf(const ORBRecord& row, const QString& field)
-{
-    return row && row.hasField(field) ? row.asString(field) : QString();
-}
-
-/// 0 when the row or its field is absent.
-int numberOf(const ORBRecord& row, const QString& field)
-{
-    return row && row.hasField(field) ? row.asInteger(field) : 0;
-}
-
 bool isInsideContract(const ORBRecord& bidNode)
 {
-    return numberOf(bidNode, pfnJS_HTType) == static_cast<int>(ContractType::Inside);
+    return integerIfPresent(bidNode, pfnJS_HTType) == static_cast<int>(ContractType::Inside);
 }
 
 QString taxMethods(const ORBRecord& option)
@@ -65,7 +53,7 @@ ORBRecordList rowsWithReport(const ORBModel& unit)
 QString templateName(const ORBRecord& row)
 {
     if (row.table().isSelfName(ptnQTXMExtraExpenseDict)) {
-        const bool byFormula = numberOf(row, pfnType) == static_cast<int>(ExtraExpenseType::Formula);
+        const bool byFormula = integerIfPresent(row, pfnType) == static_cast<int>(ExtraExpenseType::Formula);
         return byFormula ? QStringLiteral("ExtraExpense_Formula.rpt") : QStringLiteral("ExtraExpense.rpt");
     }
     return row.table().isSelfName(ptnResClassify) ? QStringLiteral("Resource.rpt") : QString();
@@ -74,7 +62,7 @@ QString templateName(const ORBRecord& row)
 QString templateFolder(IVELContextService& context, const ORBRecord& row)
 {
     const ORBPropTable option(row.database().findTable(ptnOption));
-    const bool isBudget = numberOf(option, pfnAuditingProductType) == static_cast<int>(KAVProductType::Budget);
+    const bool isBudget = integerIfPresent(option, pfnAuditingProductType) == static_cast<int>(KAVProductType::Budget);
     const QString region = context.getRegionName();
     const QString kindFolder =
         VELInstallPathUtils::getKAVCorePath(context.getDataPath(), region) + (isBudget ? "Report/YS/" : "Report/JS/");
@@ -96,13 +84,13 @@ QString reportsOf(const QString& ids)
 
 QString KAVReportUtils::buildReportAttributes(KAVProductType type, const ORBPropTable& option, const ORBRecord& bidNode)
 {
-    const QString series = textOf(option, pfnNormDBSeriesID);
+    const QString series = textIfPresent(option, pfnNormDBSeriesID);
     QStringList pairs{
-        "计价方式=" + intToStr(numberOf(option, pfnEstiType)),
-        "专业类别=" + intToStr(numberOf(option, pfnTradeTypeID)),
+        "计价方式=" + intToStr(integerIfPresent(option, pfnEstiType)),
+        "专业类别=" + intToStr(integerIfPresent(option, pfnTradeTypeID)),
         "序列ID=" + series,
-        "清单ID=" + textOf(option, pfnBQDBID),
-        "定额ID=" + textOf(option, pfnNormDBID),
+        "清单ID=" + textIfPresent(option, pfnBQDBID),
+        "定额ID=" + textIfPresent(option, pfnNormDBID),
         "计税方式=" + taxMethods(option),
         "定额序列ID=" + series,
     };

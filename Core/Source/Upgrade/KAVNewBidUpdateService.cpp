@@ -43,16 +43,16 @@ bool KAVNewBidUpdateService::updateModels()
     m_config = &KAVUtils::requireConfig(
         KAVUtils::getBidClassificationConfig(m_oldProjModel, m_context, m_productType, m_provider));
 
-    doUpdateProgress(c_sUpdatebidFrm.arg(CBidFile), 5);
+    doUpdateProgress(c_sUpdatebidFrm.arg(CBidFile), UpdatePercent::project);
     const VELIniFileUpdateLocker writeOnce(m_provider->getBidConfigIni());
     bool changed = updateBidFile();
     const LoadStateScope loading(m_newProjModel);
-    doUpdateProgress(c_sUpdateFuncDataMsg, 15);
+    doUpdateProgress(c_sUpdateFuncDataMsg, UpdatePercent::funcData);
     changed |= updateFuncData();
-    doUpdateProgress(c_sUpdateBidEditor.arg(CBidEditorVELFileName), 20);
+    doUpdateProgress(c_sUpdateBidEditor.arg(CBidEditorVELFileName), UpdatePercent::editors);
     changed |= updateBidEditor();
     changed |= updateAllBuildingEditorData();
-    doUpdateProgress(c_sUpdateAllJobDataMsg, 40);
+    doUpdateProgress(c_sUpdateAllJobDataMsg, UpdatePercent::units);
     changed |= updateAllJobData();
     if (changed) {
         raiseUpdateEvent<KAVAfterBidUpdateEvent>(plugins(), m_provider, getProjectBidNode(), m_newProjModel,
@@ -137,9 +137,8 @@ void KAVNewBidUpdateService::copyOrgHTNBidNode() const
 
 bool KAVNewBidUpdateService::updateBidEditor()
 {
-    const ORBTable nodes = businessTable(getNewProjModel(), ptnBidNode);
     bool changed = false;
-    if (const ORBRecord node = nodes.locate(pfnNodeType, static_cast<int>(NodeType::ProjectLevel)))
+    if (const ORBRecord node = firstNodeOfType(getNewProjModel(), NodeType::ProjectLevel))
         updateNodeData(node, changed);
     return changed;
 }
@@ -222,8 +221,7 @@ bool KAVNewBidUpdateService::updateNode(const ORBRecord& node, QMutex* mutex, IV
 
 ORBRecord KAVNewBidUpdateService::getProjectBidNode() const
 {
-    const ORBTable nodes = m_newProjModel ? findBusinessTable(m_newProjModel, ptnBidNode) : ORBTable();
-    return nodes ? nodes.findByID(rootNodeID) : ORBRecord();
+    return findBusinessRow(m_newProjModel, ptnBidNode, rootNodeID);
 }
 
 void KAVNewBidUpdateService::doBeforeCustomJobModelBuild(IVELDataProvider* provider, const ORBRecord& node,

@@ -101,7 +101,7 @@ KAVOldModelUpdateHandler::Tables KAVOldModelUpdateHandler::tablesNamed(const QSt
 void KAVOldModelUpdateHandler::resetOptionUpdateFlags()
 {
     if (const ORBPropTable option{tablesNamed(ptnOption).updated}) {
-        setPropertyIfPresent(m_updated, ptnOption, pfnShowLMMDetail, false);
+        setOption(m_updated, pfnShowLMMDetail, false);
         if (const ORBField flag = option.findField(pfnIsUpdateBQOrMeause); flag && flag.asBoolean())
             flag.setAsBoolean(false);
         setUpdateFlag(option);
@@ -315,9 +315,11 @@ void KAVNewModelUpdateHandler::fillSummaryGrossRateType() const
     const ORBField canAdjust = summary ? findOption(m_updated, pfnJS_ResCanAdjust) : ORBField();
     if (!canAdjust || canAdjust.asBoolean())
         return;
-    ORBRecord row = summary.locateEx(QStringLiteral("%1 = 2000003").arg(pfn_SS_GrossRateTypeID));
+    constexpr int preferredFeeType = 2000003;
+    constexpr int fallbackFeeType = 2000001;
+    ORBRecord row = summary.locate(pfn_SS_GrossRateTypeID, preferredFeeType);
     if (!row)
-        row = summary.locateEx(QStringLiteral("%1 = 2000001").arg(pfn_SS_GrossRateTypeID));
+        row = summary.locate(pfn_SS_GrossRateTypeID, fallbackFeeType);
     if (row && row.isNull(pfnGrossRateTypeID))
         row.copyValue(pfnGrossRateTypeID, row, pfn_SS_GrossRateTypeID);
 }

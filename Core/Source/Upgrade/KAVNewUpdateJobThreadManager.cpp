@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "KAVNewBidUpdateService.h"
+#include "UpdateSteps.h"
 #include "VELDebugLogUtils.h"
 #include "Vocabulary.h"
 
@@ -110,9 +111,12 @@ void KAVNewUpdateJobThreadManager::reportProgress() const
     if (!m_progressForm)
         return;
     if (m_mode == NodeType::Building)
-        m_progressForm->UpdateProgressForm(c_sUpdateAllBuildingEditorDataMasg, 20 + m_finished * 20 / total());
+        m_progressForm->UpdateProgressForm(
+            c_sUpdateAllBuildingEditorDataMasg,
+            percentOf(m_finished, total(), UpdatePercent::editors, UpdatePercent::units));
     else
-        m_progressForm->UpdateProgressForm(c_sUpdatingAllJobDataMsg, 40 + m_finished * 60 / total());
+        m_progressForm->UpdateProgressForm(c_sUpdatingAllJobDataMsg,
+                                           percentOf(m_finished, total(), UpdatePercent::units));
 }
 
 void KAVNewUpdateJobThreadManager::endWait()

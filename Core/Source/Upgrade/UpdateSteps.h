@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "KAVUpdateEvents.h"
+#include "MIRStrings.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -11,6 +12,14 @@
 #ifdef __SANITIZE_THREAD__
 #include <sanitizer/tsan_interface.h>
 #endif
+
+/// Where the bar of a project's upgrade stands when each step begins.
+namespace UpdatePercent {
+constexpr int project = 5;
+constexpr int funcData = 15;
+constexpr int editors = 20;
+constexpr int units = 40;
+} // namespace UpdatePercent
 
 /// Lets this thread process its events, then raises `Event`. False without a registry or a subscriber.
 template <class Event, class... Args>
@@ -34,7 +43,7 @@ void requireConsent(Query query)
 /// A file that does not say which template it is on counts as being on another.
 inline bool isOtherTemplate(const QString& storedHash, const QString& templateHash)
 {
-    return storedHash.isEmpty() || storedHash.compare(templateHash, Qt::CaseInsensitive) != 0;
+    return storedHash.isEmpty() || !sameText(storedHash, templateHash);
 }
 
 /// Holds the workers' mutex, which may be null, for its scope. The thread sanitizer cannot see into Qt, and is told.
