@@ -38,10 +38,12 @@ std::vector<ORBTable> rowTablesOf(const ORBDatabase& business, const ORBTable& t
 {
     const NestedTwinTable* nested = findNestedTwinNamed(twins.fullName());
     const ORBTable table = business.findTable(nested ? nested->ownerTable : twins.fullName());
-    if (table && !nested)
+    if (!table)
+        return {};
+    if (!nested)
         return {table};
     std::vector<ORBTable> tables;
-    if (table && table.hasField(nested->nestedField)) {
+    if (table.hasField(nested->nestedField)) {
         for (const ORBRecord& owner : table)
             tables.push_back(owner.asTable(nested->nestedField));
     }

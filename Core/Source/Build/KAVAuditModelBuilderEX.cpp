@@ -176,7 +176,8 @@ void KAVAuditModelBuilderEX::fillBusinessDatabase(const ORBModel& source) const
     const ORBDatabase business = m_model.find(dbnBusinessDB);
     // A resource sums lines from all over the unit. Taken last, it finds them priced, and laid out in table order.
     std::vector<ORBTable> tables = business.tables();
-    std::ranges::stable_partition(tables, [](const ORBTable& table) { return !table.isSelfName(ptnResource); });
+    std::stable_partition(tables.begin(), tables.end(),
+                          [](const ORBTable& table) { return !table.isSelfName(ptnResource); });
     for (const ORBTable& table : tables) {
         if (const ORBTable original = findBusinessTable(source, table.fullName()))
             fillTable(table, original);

@@ -23,6 +23,13 @@ QString resourceNameOf(const ORBRecord& line)
     return resource ? resource.asString(pfnDescription) : QString();
 }
 
+/// Empty for a service that is not an audit's.
+ORBModel cacheModelOf(IVELJobService& service)
+{
+    auto* audit = dynamic_cast<IPEXSHYSJobService*>(&service);
+    return audit ? audit->getCacheModel() : ORBModel();
+}
+
 /// An empty `from` leaves no remark.
 void carryRemark(const ORBRecord& to, const ORBRecord& from)
 {
@@ -156,9 +163,7 @@ void KAVYSReplaceNormItemHandler::fillJobModel()
 {
     VELReplaceNormItemHandler::fillJobModel();
     // Without a cache there are no copies to remove, but the stored lines must still be resumed.
-    auto* audit = dynamic_cast<IPEXSHYSJobService*>(m_service);
-    KAVConvStorage::execResumeLMMInfo(audit ? audit->getCacheModel() : ORBModel(), m_destNorm, conversionTag,
-                                      m_service);
+    KAVConvStorage::execResumeLMMInfo(cacheModelOf(*m_service), m_destNorm, conversionTag, m_service);
     m_service->setAfterExecute(replaceNormCommand);
     removeEmptyResourceLMMRows();
 }

@@ -51,7 +51,7 @@ bool Scanner::takeSign(const char* sign)
 {
     int end = m_position;
     for (; *sign; ++sign, ++end) {
-        if (at(end) != *sign)
+        if (at(end) != static_cast<unsigned char>(*sign))
             return false;
     }
     advanceTo(end);
