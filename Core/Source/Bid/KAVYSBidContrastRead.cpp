@@ -29,6 +29,13 @@ void copySubmittedFiles(const QString& from, const QString& to)
     copyFile(from + c_sOverViewFileName, to + c_sOverViewFileName);
 }
 
+void replaceSubmittedCopy(const IVELBidDataProvider& audit, const QString& from)
+{
+    const QString editorFolder = getEditorFolder(audit.getORBFilesPath());
+    deleteTree(editorFolder);
+    copySubmittedFiles(from, editorFolder);
+}
+
 } // namespace
 
 void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QString& auditedFile,
@@ -69,9 +76,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
                 *canContinue = false;
             return;
         }
-        const QString editorFolder = getEditorFolder((*provider)->getORBFilesPath());
-        deleteTree(editorFolder);
-        copySubmittedFiles(temporary, editorFolder);
+        replaceSubmittedCopy(**provider, temporary);
         report(ReadProgress::auditedRead);
 
         m_oldModel = {};

@@ -203,20 +203,22 @@ bool KAVNewBidUpdateService::updateNode(const ORBRecord& node, QMutex* mutex, IV
     QString text;
     const bool changed = service.updateJob(VELUpdateNodeKind::of(type), mutex, text);
     const ORBModel unit = service.getNewProjModel();
+    syncNode(node, unit, mutex);
+    saveModelToFile(unit, unitProvider.getJobORBFile());
+    return changed;
+}
 
+void KAVNewBidUpdateService::syncNode(const ORBRecord& node, const ORBModel& unit, QMutex* mutex)
+{
     QString regionFields;
     QString mergeFields;
     if (mutex)
         priceAhead(unit);
     else
         raiseUpdateEvent<KAVAddSynRegionFieldsEvent>(plugins(), m_provider, m_productType, regionFields, mergeFields);
-    {
-        const WorkerLock lock(mutex);
-        KAVBidSyncUtils::syncKAVModelToBidWithoutBidService(node, unit, regionFields, mergeFields, nullptr,
-                                                            VELJobToBidType::Rebuilt, m_productType);
-    }
-    saveModelToFile(unit, unitProvider.getJobORBFile());
-    return changed;
+    const WorkerLock lock(mutex);
+    KAVBidSyncUtils::syncKAVModelToBidWithoutBidService(node, unit, regionFields, mergeFields, nullptr,
+                                                        VELJobToBidType::Rebuilt, m_productType);
 }
 
 ORBRecord KAVNewBidUpdateService::getProjectBidNode() const

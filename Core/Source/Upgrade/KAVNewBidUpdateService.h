@@ -44,6 +44,7 @@ private:
     void copyOrgHTNBidNode() const;
     /// Without a mutex it runs on the service's own thread, and the plug-ins are asked for their fields.
     bool updateNode(const ORBRecord& node, QMutex* mutex, IVELProgressForm* form);
+    void syncNode(const ORBRecord& node, const ORBModel& unit, QMutex* mutex);
 
     IVELBidDataProvider* m_provider;
     IKAVClassificationConfig* m_config = nullptr;
