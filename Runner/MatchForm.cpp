@@ -77,7 +77,7 @@ private:
     QString keyOf(const ORBRecord& node, const ORBRecord& parent) const
     {
         const NodeType type = typeOf(node);
-        const QString kind = intToStr(static_cast<int>(type));
+        QString kind = intToStr(static_cast<int>(type));
         if (type == NodeType::Root || type == NodeType::ProjectLevel ||
             (type == NodeType::SingleItem && m_auditedPlaceholder))
             return kind;

@@ -154,7 +154,8 @@ QString SampleWork::drawQuantity()
 {
     const int hundredths = m_dice.between(500, 30000);
     const bool isProduct = m_dice.between(0, 3) == 0;
-    return isProduct ? floatToStr(hundredths / 10 / 100.0) + " * 7.5" : floatToStr(hundredths / 100.0);
+    const int factorHundredths = hundredths / 10;
+    return isProduct ? floatToStr(factorHundredths / 100.0) + " * 7.5" : floatToStr(hundredths / 100.0);
 }
 
 /// A bill with its norms or, in a norm unit, those norms alone.

@@ -51,6 +51,7 @@ public:
     {
         (m_model.*Set)(during);
     }
+    // NOLINTNEXTLINE(bugprone-exception-escape): only an empty handle throws, and then in the constructor
     ~StateScope() { (m_model.*Set)(m_after); }
     Q_DISABLE_COPY_MOVE(StateScope)
 
