@@ -53,7 +53,7 @@ Figure::Figure(std::string title, std::string benchmarkName, std::string counter
 bool reportTargets(const Results& results, bool isFiltered, std::ostream& out)
 {
     bool allMet = true;
-    out << "\nresult   measured   target\n" << std::fixed << std::setprecision(2);
+    out << "\nresult   measured   target\n" << std::fixed << std::setprecision(3);
     for (const auto& [title, target, measure] : declarations()) {
         try {
             const double value = measure(results);
