@@ -45,6 +45,8 @@ TEST_F(Contrast, ASubmittedOnlyUnitIsWorthNothingAndKeepsAllThatWasSubmitted)
 
         for (const ORBRecord& index : businessTable(unit, ptnCostIndex))
             EXPECT_EQ(index.asFloat(pfnValue), 0);
+        for (const ORBRecord& measure : businessTable(unit, ptnCSXMMeasureItem))
+            EXPECT_TRUE(measure.isNull(pfn_SD_Amount));
         for (const ORBRecord& line : businessTable(unit, ptnFBFXLMMDetail)) {
             const ORBRecord norm = line.masterRecord(pfnNormItemID);
             ASSERT_TRUE(line.asBoolean(pfnIsRealDel) && norm.asBoolean(pfnIsRealDel));

@@ -97,7 +97,7 @@ Fields copiesOf(const QString& prefix, Fields fields)
 {
     for (Field& field : fields)
         field = {ORBFieldSchema::data(prefix + field.schema.name, field.schema.dataType), Use::AuditOnly};
-    return readOnly(std::move(fields));
+    return prefix == c_sSDPrefix ? fields : readOnly(std::move(fields));
 }
 
 Table unauditedTable(const QString& fullName, const QString& displayName, Fields fields)

@@ -95,7 +95,8 @@ Fields twinOnly(Fields fields);
 Fields required(Fields fields);
 /// Fields that no user may set.
 Fields readOnly(Fields fields);
-/// Read-only, audit-only copies of the fields, under a prefix.
+/// Audit-only copies of the fields, under a prefix. They are read-only but for the copies of audited values, which
+/// must go with those values when a unit is only submitted.
 Fields copiesOf(const QString& prefix, Fields fields);
 
 Table unauditedTable(const QString& fullName, const QString& displayName, Fields fields);
