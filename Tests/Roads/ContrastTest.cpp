@@ -19,6 +19,27 @@ SampleOptions withOptions(const QVariantMap& values, const QString& region = "åŒ
             }};
 }
 
+/// "table id field=value" for each figure of the audited side that is not 0, where the table keeps a submitted copy of
+/// that field.
+QStringList auditedFigures(const ORBTable& table)
+{
+    QStringList figures;
+    for (const ORBRecord& row : table) {
+        for (const ORBFieldSchema& field : table.tableSchema()) {
+            if (field.kind == FieldKind::NestedTable) {
+                figures << auditedFigures(row.asTable(field.name));
+            } else if (field.dataType == DataType::Float && !field.name.startsWith(c_sSSPrefix) &&
+                       table.hasField(c_sSSPrefix + field.name) && row.asFloat(field.name) != 0) {
+                figures << QStringLiteral("%1 %2 %3=%4")
+                               .arg(table.fullName())
+                               .arg(row.id())
+                               .arg(field.name, row.asString(field.name));
+            }
+        }
+    }
+    return figures;
+}
+
 TEST_F(Contrast, ASubmittedOnlyUnitIsWorthNothingAndKeepsAllThatWasSubmitted)
 {
     // Four units against one: a bill unit and a norm unit are only submitted.
@@ -43,8 +64,10 @@ TEST_F(Contrast, ASubmittedOnlyUnitIsWorthNothingAndKeepsAllThatWasSubmitted)
         }
         EXPECT_TRUE(keepsSubmittedSide(unit, priced));
 
-        for (const ORBRecord& index : businessTable(unit, ptnCostIndex))
-            EXPECT_EQ(index.asFloat(pfnValue), 0);
+        QStringList figures;
+        for (const ORBTable& table : unit.find(dbnBusinessDB).tables())
+            figures << auditedFigures(table);
+        EXPECT_EQ(figures, QStringList());
         for (const ORBRecord& measure : businessTable(unit, ptnCSXMMeasureItem))
             EXPECT_TRUE(measure.isNull(pfn_SD_Amount));
         for (const ORBRecord& line : businessTable(unit, ptnFBFXLMMDetail)) {

@@ -24,11 +24,25 @@ const QStringList& protectedTables()
     return tables;
 }
 
+/// They hang on the trade summaries, yet stay with their rows cleared.
+const QStringList& feeTables()
+{
+    static const QStringList tables{ptnHSEFees, ptnTradeLevyFees, ptnAdjustTradeLevyFees, ptnAdjustTradeHSEFees1};
+    return tables;
+}
+
+/// Every table of the unit that holds audited figures beside submitted ones: the unit is worth nothing on the audited
+/// side only when all of them are cleared.
 QStringList clearedTables()
 {
-    return protectedTables() + QStringList{ptnFBFXBQItemTitle, ptnFBFXNormItemTitle, ptnCSXMMeasureItemTitle,
-                                           ptnOtherItemTitle,  ptnDayWorkItemTitle,  ptnInputVATSummary,
-                                           ptnProjectAttr,     ptnOtherHSE,          ptnOtherHSETitle};
+    // clang-format off
+    static const QStringList further{
+        ptnFBFXBQItemTitle, ptnFBFXNormItemTitle, ptnCSXMMeasureItemTitle, ptnOtherItemTitle, ptnDayWorkItemTitle,
+        ptnInputVATSummary, ptnProjectAttr, ptnOtherHSE, ptnOtherHSETitle,
+        ptnTaxItem, ptnEngineeringEquipment, ptnOtherCostDetail, ptnOverallServiceCostItem, ptnBIMConstructionDetail,
+        ptnEstimateRangeDisparityDetail, ptnVATFeesDetail};
+    // clang-format on
+    return protectedTables() + further + feeTables() + heBeiSpecialTables();
 }
 
 bool isIdentityField(const QString& name)
@@ -113,13 +127,12 @@ void detachWorkScopes(const ORBTable& norms, const QString& link)
 
 bool isCutOff(const ORBTable& table)
 {
-    static const QStringList feeTables{ptnHSEFees, ptnTradeLevyFees, ptnAdjustTradeLevyFees, ptnAdjustTradeHSEFees1};
     const auto hangsOnProtected = [](const ORBFieldSchema& field) {
         return field.kind == FieldKind::Link && protectedTables().contains(field.masterTableName);
     };
     return !protectedTables().contains(table.fullName()) &&
            !table.fullName().contains(QLatin1String("title"), Qt::CaseInsensitive) &&
-           !feeTables.contains(table.name(), Qt::CaseInsensitive) &&
+           !feeTables().contains(table.name(), Qt::CaseInsensitive) &&
            std::ranges::any_of(table.tableSchema(), hangsOnProtected);
 }
 
