@@ -75,10 +75,13 @@ void KAVNewItemSyncronizer::doMatchLMMDetailsForNorms(const ORBRecord& audited, 
     const ORBRecordList lines = rowsLinkedTo(table, pfnNormItemID, audited.id());
     const ORBRecordList submittedLines = rowsLinkedTo(submittedTable, pfnNormItemID, submitted.id());
 
+    // The first line of a resource norm is the resource itself, whatever its code; any further line pairs as under
+    // any other norm.
     const bool bothAreResources = !audited.isNull(pfnResID) && !submitted.isNull(pfnResID);
     if (bothAreResources && !lines.isEmpty() && !submittedLines.isEmpty()) {
         matchLMMDetail_SH(lines[0], submittedLines[0], resourceOf(submittedLines[0]));
-        return;
+        lines.Delete(0);
+        submittedLines.Delete(0);
     }
 
     RowsByKey groups;

@@ -225,7 +225,7 @@ TEST_F(WorkMatching, LinesGoByCodeThenTableOrderWithZeroQuantitiesLastAndMissing
               QStringList({"|", "A|3", "A|4", "A|5", "B|1", "A|0"}));
 }
 
-TEST_F(NormUnitMatching, AResourceNormKeepsItsOwnKindOfCostAndPairsItsFirstLineOnly)
+TEST_F(NormUnitMatching, AResourceNormKeepsItsOwnKindOfCostAndPairsItsFirstLineFirst)
 {
     optionOf(m_audited.model()).setAsString(pfnRegion, "jiangxi");
     const ORBRecord original = m_submitted.addNorm(m_submitted.addTitle("安装"), "Z1", "钢管", "2");
@@ -239,12 +239,14 @@ TEST_F(NormUnitMatching, AResourceNormKeepsItsOwnKindOfCostAndPairsItsFirstLineO
     EXPECT_EQ(norm.masterRecord(pfnNormItemTitleID), title);
     EXPECT_TRUE(norm.masterRecord(pfnResID).asBoolean(pfnIsEmptyRes));
 
+    // The resource norm's own line pairs first; a further line is paired or added as under any norm.
     line(m_submitted, original, "C1", "辅材", 1, 4);
     Sync::matchNormItem_SH(norm, original);
     EXPECT_EQ(cells(norm, {pfn_SS_Rate, pfn_SS_Amount, pfn_SS_NormRate, pfn_SS_NormAmount, pfn_SS_CostTypeID}),
               "30|60|34|68|5");
     EXPECT_EQ(cells(twinOf(norm), {pfnCostTypeID, pfnHT_CostTypeID}), "5|5");
-    EXPECT_EQ(column(audited(ptnFBFXLMMDetail), {pfn_SS_Code}), QStringList{"Z1"});
+    EXPECT_EQ(column(audited(ptnFBFXLMMDetail), {pfn_SS_Code, pfn_SS_Rate, pfnIsRealDel}),
+              QStringList({"Z1|30|True", "C1|4|True"}));
 
     pipe.setAsEnum(pfnCostTypeID, CostType::Equipment);
     pipe.setAsFloat(pfnBudgetRate, 40);
