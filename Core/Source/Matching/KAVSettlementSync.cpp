@@ -132,8 +132,8 @@ void KAVSettlementSync::syncJSResources(const ORBRecord& node, const ORBModel& u
 
 void KAVSettlementSync::resetResRootCodes(const ORBRecord& resource)
 {
+    // Project resources are paired by the root of their submitted code, so that code need not be cut to be found.
     makeRootCode(resource, pfnHT_Code);
-    makeRootCode(resource, pfn_SS_Code);
 }
 
 void KAVSettlementSync::copyResHTFields(const ORBRecord& target, const ORBRecord& twin)

@@ -18,9 +18,10 @@ void removeBidNodeResDetails(const ORBModel& project, int nodeID);
 bool needClearProvisional(const ORBRecord& resource);
 bool isSSQuantityZero(const ORBRecord& resource);
 
-/// Gives the project's resources their root codes and, inside the contract, the node's details the contract values
-/// of the unit's twins.
+/// Gives the project's resources the root of their contract code and, inside the contract, the node's details the
+/// contract values of the unit's twins.
 void syncJSResources(const ORBRecord& node, const ORBModel& unit, bool skipSettlementFields);
+/// Cuts the contract code to its root. The submitted code is left as it was submitted.
 void resetResRootCodes(const ORBRecord& resource);
 /// These two do nothing when either row is empty.
 void copyResHTFields(const ORBRecord& target, const ORBRecord& twin);

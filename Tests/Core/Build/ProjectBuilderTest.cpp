@@ -100,6 +100,9 @@ TEST_F(ProjectBuilder, ASettlementKeepsItsContractFiguresAndItsBasisFiles)
     const NewProject project(loadPricedTemplate(Template::SettlementProject), {}, {});
     for (const Template which : {Template::SettlementUnitInside, Template::SettlementUnitOutside}) {
         const ORBModel unit = makeSampleUnit(which, {.bills = 3});
+        // A resource priced apart from others of its code carries a suffix, which is part of its submitted code.
+        const ORBRecord variant = businessTable(unit, ptnFBFXLMMDetail)[0].masterRecord(pfnResID);
+        variant.setAsString(pfnCode, variant.asString(pfnCode) + "@2");
         const ORBRecord node = project.addNode(project.root(), NodeType::Unit, templateInfo(which).name, unit);
         node.setValue(pfnJS_HTType, optionValue(unit, pfnJS_HTType));
         VELBidSyncUtils::syncJobToBid(node, unit);

@@ -168,14 +168,16 @@ TEST_F(SettlementSync, KeepsSubmittedResourceValuesAndBringsContractValues)
     unit.bill.setExpression(pfnQuantityExpr, "4");
     sync(node, ContractType::Inside);
     const QStringList fields{pfnQuantity, pfn_SS_Quantity, pfn_SS_Code, pfnHT_Code, "HT_MarketRate"};
-    EXPECT_EQ(rowTexts(resources, fields), QStringList{"8|20|C1|H1|4.5"});
+    // The contract code is cut to its root; the submitted code stays as it was submitted.
+    EXPECT_EQ(rowTexts(resources, fields), QStringList{"8|20|C1@2|H1|4.5"});
     EXPECT_EQ(rowTexts(details, fields + QStringList{pfn_SS_SaveCostRatio}), QStringList{"8|20|C1@2|H1|4.5|3"});
 
-    // Only the first detail row speaks for the project's resource.
+    // Only the first detail row speaks for the project's resource. Submitted codes of one root share it.
     findAuditingTable(unit.model(), ptnResource)[0].setAsFloat("HT_MarketRate", 9);
+    unit.cement.setAsString(pfn_SS_Code, "C1@7");
     sync(addNode(project, "其二"), ContractType::Inside);
-    EXPECT_EQ(rowTexts(resources, fields), QStringList{"16|40|C1|H1|4.5"});
-    EXPECT_EQ(details[1].asFloat("HT_MarketRate"), 9);
+    EXPECT_EQ(rowTexts(resources, fields), QStringList{"16|40|C1@2|H1|4.5"});
+    EXPECT_EQ(rowTexts(details, {pfn_SS_Code, "HT_MarketRate"}), QStringList({"C1@2|4.5", "C1@7|9"}));
 }
 
 TEST_F(SettlementSync, RemovesOnlyTheNodesDetailsThatWereNotSubmitted)
