@@ -56,8 +56,8 @@ public:
 
     // Tables paired by key (TableMatching.cpp)
 
-    /// Pairs rows by the trimmed text of `keyField`, in table order. Summaries and fees get a row for a key that the
-    /// audited side lacks; every other submitted row without a partner is added to `unmatched`.
+    /// Pairs rows by the trimmed text of `keyField`, in table order. Summaries and fees get a row for every submitted
+    /// row without a partner; in other tables such a row is added to `unmatched`.
     static void doMatchData_Normal(const ORBTable& audited, const ORBTable& submitted, const QString& keyField,
                                    const ORBRecordList& unmatched, bool rootsOnly);
     /// Takes the first candidate out of the list; among roots outside `Summary`, the first that has children just
@@ -97,13 +97,15 @@ public:
     static void matchLMMDetail_SH(const ORBRecord& audited, const ORBRecord& submitted,
                                   const ORBRecord& submittedResource);
 
-    // Input VAT: roots and their children, by description (InputVATMatching.cpp)
+    // Input VAT: a tree paired level by level, by description (InputVATMatching.cpp)
 
-    /// Of two submitted rows of a level with one description, the later counts. The two field names have no effect.
+    /// Rows of one description under one parent pair in order; a submitted row left over gets a new audited row, with
+    /// all below it. The two field names have no effect.
     static void doMatchData_InputVATSummary(const ORBTable& audited, const ORBTable& submitted,
                                             const QString& auditedField, const QString& submittedField);
     static void matchChildInputVATSummary(const ORBRecord& audited, const ORBRecord& submitted);
     static void addChildInputVATSummary(const ORBRecord& audited, const ORBRecord& submitted);
+    /// A new child of `parent`, and below it all that is below `submitted`.
     static void addInputVATSummaryRec(const ORBRecord& parent, const ORBRecord& submitted);
     static void copyInputVATSummarySSField(const ORBRecord& audited, const ORBRecord& submitted);
 
@@ -115,7 +117,7 @@ public:
     /// Lists each row under its description and, when it has one, under its gross-rate type.
     static void fillSummaryHash(const QList<ORBCustomRowNode*>& nodes, RowsByKey& candidates, bool rootsOnly);
     static void deleteInvalidRecord(RowsByKey& candidates, const ORBRecord& audited, const QString& key);
-    /// Submitted items without a partner get no row.
+    /// Submitted items without a partner get a new row under `title`.
     static void doMatchData_OverallServiceCostItemWithTitle(const ORBRecordList& audited,
                                                             const ORBRecordList& submitted, const ORBRecord& title);
     static void doMatchData_OverallServiceItemNoMatchTitle(const ORBTable& audited, const ORBRecordList& submitted,
@@ -137,7 +139,6 @@ public:
     static void newOtherItem_SH(const ORBRecord& title, const ORBRecord& submitted);
     static void newOtherHSEItem_SH(const ORBRecord& title, const ORBRecord& submitted);
     static void newOverallServiceCost_SH(const ORBRecord& title, const ORBRecord& submitted);
-    /// Does nothing.
     static void newOverallServiceCostItem_SH(const ORBRecord& title, const ORBRecord& submitted);
     /// Named by the first free number from `firstNumber` on, and not marked.
     static void newExtraExpenseDict_SH(const ORBTable& table, const ORBRecord& submitted, int firstNumber);

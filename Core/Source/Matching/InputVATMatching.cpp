@@ -1,5 +1,6 @@
 #include "KAVNewItemSyncronizer.h"
 
+#include "Candidates.h"
 #include "KAVUtils.h"
 #include "MatchingRows.h"
 
@@ -8,7 +9,6 @@ using namespace matching;
 namespace {
 
 using Sync = KAVNewItemSyncronizer;
-using RowByDescription = YMap<QString, ORBRecord>;
 
 /// The two kinds of root whose new audited row is calculated as the submitted one is.
 constexpr int calculatedInputTaxType = 10009;
@@ -23,14 +23,6 @@ ORBCopyPlan prefixedFields(const ORBTableSchema& audited, const ORBTableSchema& 
             plan.push_back({copy, field});
     }
     return plan;
-}
-
-RowByDescription lastOfEachDescription(const ORBRecordList& rows)
-{
-    RowByDescription last;
-    for (const ORBRecord& row : rows)
-        last.insert(descriptionOf(row), row);
-    return last;
 }
 
 ORBRecord makeRow(const ORBTable& table, const ORBRecord& submitted)
@@ -66,28 +58,31 @@ void KAVNewItemSyncronizer::doMatchData_InputVATSummary(const ORBTable& audited,
 {
     if (!audited || !submitted)
         return;
-    RowByDescription unpaired = lastOfEachDescription(submitted.createRecordList(QStringLiteral("IsNull(PID)")));
-    for (const ORBRecord& row : audited.createRecordList()) {
-        if (const ORBRecord partner = unpaired.take(descriptionOf(row))) {
-            copyInputVATSummarySSField(row, partner);
-            matchChildInputVATSummary(row, partner);
+    const QString roots = QStringLiteral("IsNull(PID)");
+    Candidates candidates(audited.createRecordList(roots), descriptionOf);
+    for (const ORBRecord& root : submitted.createRecordList(roots)) {
+        if (const ORBRecord partner = candidates.take(descriptionOf(root))) {
+            copyInputVATSummarySSField(partner, root);
+            matchChildInputVATSummary(partner, root);
+        } else {
+            addRoot(audited, root);
         }
     }
-    for (const ORBRecord& root : std::as_const(unpaired))
-        addRoot(audited, root);
     KAVUtils::dealSSAmount(submitted, audited);
     audited.sort(tagSortKey);
 }
 
 void KAVNewItemSyncronizer::matchChildInputVATSummary(const ORBRecord& audited, const ORBRecord& submitted)
 {
-    RowByDescription unpaired = lastOfEachDescription(childrenOf(submitted));
-    for (const ORBRecord& child : childrenOf(audited)) {
-        if (const ORBRecord partner = unpaired.take(descriptionOf(child)))
-            copyInputVATSummarySSField(child, partner);
+    Candidates candidates(childrenOf(audited), descriptionOf);
+    for (const ORBRecord& child : childrenOf(submitted)) {
+        if (const ORBRecord partner = candidates.take(descriptionOf(child))) {
+            copyInputVATSummarySSField(partner, child);
+            matchChildInputVATSummary(partner, child);
+        } else {
+            addInputVATSummaryRec(audited, child);
+        }
     }
-    for (const ORBRecord& child : std::as_const(unpaired))
-        addInputVATSummaryRec(audited, child);
 }
 
 void KAVNewItemSyncronizer::addChildInputVATSummary(const ORBRecord& audited, const ORBRecord& submitted)
@@ -101,6 +96,7 @@ void KAVNewItemSyncronizer::addInputVATSummaryRec(const ORBRecord& parent, const
     const ORBRecord child = makeRow(parent.table(), submitted);
     child.setAsInteger(pfnPID, parent.id());
     parent.table().append(child);
+    addChildInputVATSummary(child, submitted);
 }
 
 void KAVNewItemSyncronizer::copyInputVATSummarySSField(const ORBRecord& audited, const ORBRecord& submitted)

@@ -186,7 +186,11 @@ void KAVNewItemSyncronizer::newOverallServiceCost_SH(const ORBRecord& title, con
     addItem(under(title, ptnOverallServiceCost, pfnOverallServiceCostTitleID), submitted, matchOverallServiceCost_SH);
 }
 
-void KAVNewItemSyncronizer::newOverallServiceCostItem_SH(const ORBRecord& /*title*/, const ORBRecord& /*submitted*/) {}
+void KAVNewItemSyncronizer::newOverallServiceCostItem_SH(const ORBRecord& title, const ORBRecord& submitted)
+{
+    addItem(under(title, ptnOverallServiceCostItem, pfnOverallServiceCostID), submitted,
+            matchOverallServiceCostItem_SH);
+}
 
 void KAVNewItemSyncronizer::newExtraExpenseDict_SH(const ORBTable& table, const ORBRecord& submitted, int firstNumber)
 {

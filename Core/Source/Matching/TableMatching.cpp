@@ -66,7 +66,6 @@ public:
     TreeCandidates(const ORBTableSchema& submitted, bool rootsOnly) : m_split(childrenDecide(submitted, rootsOnly)) {}
 
     void add(const QString& key, const ORBRecord& audited) { kindOf(audited).add(key, audited); }
-    bool contains(const QString& key) const { return m_parents.contains(key) || m_others.contains(key); }
     ORBRecord take(const QString& key, const ORBRecord& submitted) { return kindOf(submitted).take(key); }
 
 private:
@@ -129,10 +128,11 @@ void KAVNewItemSyncronizer::doMatchData_Normal(const ORBTable& audited, const OR
         if (rootsOnly && !isRoot(row))
             continue;
         const QString key = row.asString(keyField).trimmed();
+        // A namesake that differs in having children is no partner, so the row is as new as one without namesake.
         ORBRecord partner = candidates.take(key, row);
         if (partner && rule.match)
             rule.match(partner, row);
-        else if (!partner && rule.create && !candidates.contains(key))
+        else if (!partner && rule.create)
             partner = rule.create(audited, row);
 
         if (!partner)

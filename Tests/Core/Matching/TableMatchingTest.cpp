@@ -18,6 +18,16 @@ protected:
         return appendRow(table, values);
     }
 
+    /// The description of each row's parent; empty for a root.
+    static QStringList parents(const ORBTable& table)
+    {
+        QStringList texts;
+        for (const ORBRecord& row : table)
+            texts.append(row.isNull(pfnPID) ? QString()
+                                            : table.findByID(row.asInteger(pfnPID)).asString(pfnDescription));
+        return texts;
+    }
+
     /// The descriptions of the submitted rows that are left over.
     QStringList match(const QString& table, bool rootsOnly = false) const
     {
@@ -114,6 +124,29 @@ TEST_F(TableMatching, TradeSummariesBringTheirDetailsWhoseTwinsAreKeptApartByOwn
     EXPECT_EQ(column(second.asTable(pfnInputVATSummaryDetail), {pfn_SS_Amount}), QStringList{"20"});
 }
 
+TEST_F(TableMatching, ASummaryDetailWhoseNamesakeDiffersInHavingChildrenGetsARowOfItsOwn)
+{
+    // In the first trade only the audited fee has a child, in the second only the submitted one.
+    for (const bool auditedHasChild : {true, false}) {
+        const QString trade = auditedHasChild ? "土建" : "安装";
+        const ORBTable ours = add(audited(ptnTradeSummary), trade).asTable(pfnSummaryDetail);
+        const ORBTable theirs = add(submitted(ptnTradeSummary), trade).asTable(pfnSummaryDetail);
+        const ORBRecord fee = add(ours, "fee");
+        const ORBRecord original = add(theirs, "fee", {{pfnBaseAmount, 30}});
+        add(auditedHasChild ? ours : theirs, "child", {{pfnBaseAmount, 4}}, auditedHasChild ? fee : original);
+    }
+    match(ptnTradeSummary);
+
+    const QStringList fields{pfnDescription, pfn_SS_BaseAmount, pfnIsRealDel};
+    const ORBTable first = audited(ptnTradeSummary)[0].asTable(pfnSummaryDetail);
+    EXPECT_EQ(column(first, fields), QStringList({"fee||False", "child||False", "fee|30|True"}));
+    EXPECT_TRUE(first[2].isNull(pfnPID));
+    const ORBTable second = audited(ptnTradeSummary)[1].asTable(pfnSummaryDetail);
+    EXPECT_EQ(column(second, fields), QStringList({"fee||False", "fee|30|True", "child|4|True"}));
+    EXPECT_EQ(second[2].asInteger(pfnPID), second[1].id());
+    EXPECT_EQ(twinOf(second[1]).asFloat(pfnBaseAmount), 30);
+}
+
 TEST_F(ProjectMatching, BuildingFeesOfOneIdHaveATwinForEachNode)
 {
     const ORBRecord building = m_audited.add(ptnBidNode, {{pfnBidNodeID, 5}, {pfnPID, rootNodeID}});
@@ -145,7 +178,7 @@ TEST_F(ProjectMatching, BuildingFeesOfOneIdHaveATwinForEachNode)
     }
 }
 
-TEST_F(TableMatching, InputVATKeepsTheLaterOfTwoRowsAndEndsInTheSubmittedOrder)
+TEST_F(TableMatching, InputVATRowsOfOneDescriptionPairInOrderAndEveryLevelIsKept)
 {
     const ORBTable ours = audited(ptnInputVATSummary);
     const ORBTable theirs = submitted(ptnInputVATSummary);
@@ -154,25 +187,34 @@ TEST_F(TableMatching, InputVATKeepsTheLaterOfTwoRowsAndEndsInTheSubmittedOrder)
     add(theirs, "z", {{pfnBaseAmount, "1 + 1"}, {pfnInputTaxType, 10009}, {pfnVATFeeTypeDictID, 100002}});
     add(theirs, "paired", {{pfnBaseAmount, "3"}});
     const ORBRecord later = add(theirs, "paired", {{pfnBaseAmount, "4"}});
-    add(theirs, "grandchild", {}, add(theirs, "child", {{pfnBaseAmount, "5"}, {pfnInputTaxType, 10009}}, later));
+    const ORBRecord child = add(theirs, "child", {{pfnBaseAmount, "5"}, {pfnInputTaxType, 10009}}, later);
+    add(theirs, "grandchild", {{pfnBaseAmount, "8"}}, child);
     add(theirs, "a", {{pfnBaseAmount, "6"}, {pfnVATFeeTypeDictID, 100002}, {pfnFullFeeJXSJAmount, "7"}});
 
     Sync::doMatchData_InputVATSummary(ours, theirs, {}, {});
-    EXPECT_EQ(column(ours, {pfnDescription, pfn_SS_BaseAmountExpr, pfnBaseAmount, pfnVATFeeTypeDictID,
-                            pfnFullFeeJXSJAmount, pfnPID}),
-              QStringList({"z|1 + 1|2|||", "paired|4||||", "audited only|||||", "child|5||||1", "a|6|6|100002|7|"}));
+    EXPECT_EQ(
+        column(ours, {pfnDescription, pfn_SS_BaseAmountExpr, pfnBaseAmount, pfnVATFeeTypeDictID, pfnFullFeeJXSJAmount}),
+        QStringList({"z|1 + 1|2||", "paired|3|||", "audited only||||", "paired|4|||", "child|5|||", "grandchild|8|||",
+                     "a|6|6|100002|7"}));
+    EXPECT_EQ(parents(ours), QStringList({"", "", "", "", "paired", "child", ""}));
 }
 
-TEST_F(TableMatching, InputVATChildrenPairUnderTheirOwnRoot)
+TEST_F(TableMatching, InputVATRowsPairOnlyOnTheirOwnLevel)
 {
     const ORBTable ours = audited(ptnInputVATSummary);
     const ORBTable theirs = submitted(ptnInputVATSummary);
+    const ORBRecord first = add(ours, "1");
+    add(ours, "2", {}, first); // named like a later root
+    add(ours, "child", {}, first);
+    add(ours, "child", {}, add(ours, "2"));
     for (const int amount : {1, 2}) {
-        add(ours, "child", {}, add(ours, QString::number(amount)));
-        add(theirs, "child", {{pfnBaseAmount, amount}}, add(theirs, QString::number(amount)));
+        const ORBRecord root = add(theirs, QString::number(amount), {{pfnBaseAmount, 10 * amount}});
+        add(theirs, "child", {{pfnBaseAmount, amount}}, root);
     }
     Sync::doMatchData_InputVATSummary(ours, theirs, {}, {});
-    EXPECT_EQ(column(ours, {pfnDescription, pfn_SS_BaseAmountExpr}), QStringList({"1|", "child|1", "2|", "child|2"}));
+    EXPECT_EQ(column(ours, {pfnDescription, pfn_SS_BaseAmountExpr}),
+              QStringList({"1|10", "2|", "child|1", "2|20", "child|2"}));
+    EXPECT_EQ(parents(ours), QStringList({"", "1", "1", "", "2"}));
 }
 
 TEST_F(TableMatching, SummariesCompareByTypeFirstAndNewOnesPrecedeTheTotalOfATradeUnit)
@@ -193,17 +235,23 @@ TEST_F(TableMatching, SummariesCompareByTypeFirstAndNewOnesPrecedeTheTotalOfATra
     EXPECT_EQ(Sync::newSummaryItem_SH(audited(ptnSummary), submitted(ptnSummary)[0]).recNo(), 8);
 }
 
-TEST_F(TableMatching, ServiceCostItemsGetRowsOnlyUnderAnUnpairedTitle)
+TEST_F(TableMatching, ServiceCostItemsWithoutPartnerGetRowsUnderTheirTitle)
 {
     const ORBTable items = audited(ptnOverallServiceCostItem);
-    const ORBRecord title = add(audited(ptnOverallServiceCost), "title");
-    add(items, "a ");
+    const ORBRecord paired = add(audited(ptnOverallServiceCost), "paired");
+    const ORBRecord unpaired = add(audited(ptnOverallServiceCost), "unpaired");
+    add(items, "a ", {{pfnOverallServiceCostID, paired.id()}});
     const ORBRecordList theirs{add(submitted(ptnOverallServiceCostItem), "a", {{pfnRate, 1}}),
                                add(submitted(ptnOverallServiceCostItem), "b", {{pfnRate, 2}})};
-    Sync::doMatchData_OverallServiceCostItemWithTitle(items.createRecordList(), theirs, title);
-    Sync::doMatchData_OverallServiceItemNoMatchTitle(items, {theirs[1]}, title);
-    EXPECT_EQ(column(items, {pfnOverallServiceCostID, pfn_SS_Rate, pfnIsRealDel}),
-              QStringList({"|1|False", "1|2|False"}));
+    Sync::doMatchData_OverallServiceCostItemWithTitle(items.createRecordList(), theirs, paired);
+    Sync::doMatchData_OverallServiceItemNoMatchTitle(items, {theirs[1]}, unpaired);
+
+    const QString under = QString::number(paired.id());
+    const QString elsewhere = QString::number(unpaired.id());
+    EXPECT_EQ(column(items, {pfnDescription, pfnOverallServiceCostID, pfn_SS_Rate, pfnIsRealDel}),
+              QStringList({"a |" + under + "|1|False", "b|" + under + "|2|True", "b|" + elsewhere + "|2|False"}));
+    EXPECT_EQ(twinOf(items[1]).asFloat(pfnRate), 2);
+    EXPECT_FALSE(items[1].isNull(pfnGUID));
 }
 
 TEST_F(TableMatching, ATwinIsUpdatedInPlaceAndClearedButForItsContractFigures)
