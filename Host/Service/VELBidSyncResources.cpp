@@ -104,7 +104,8 @@ public:
     void run();
 
 private:
-    QStringList keyOf(const ORBRecord& row, int Column::*position) const;
+    enum class KeyPart { Whole, Submitted };
+    QStringList keyOf(const ORBRecord& row, int Column::*position, KeyPart part = KeyPart::Whole) const;
     void add(const ORBRecord& unitResource);
     void refresh(const ORBRecord& detail, const ORBRecord& unitResource);
     void retire(const ORBRecord& detail);
@@ -167,10 +168,12 @@ void ResourceSync::run()
 }
 
 /// A settlement's project resource shows the root of its submitted code, so roots are what is compared.
-QStringList ResourceSync::keyOf(const ORBRecord& row, int Column::*position) const
+QStringList ResourceSync::keyOf(const ORBRecord& row, int Column::*position, KeyPart part) const
 {
     QStringList key;
     for (const Column& column : m_key) {
+        if (part == KeyPart::Submitted && !column.isSubmitted)
+            continue;
         const QString text = row.asString(column.*position);
         key.append(column.name == pfn_SS_Code ? VELResourceUtils::getRootCode(text) : text);
     }
@@ -202,6 +205,11 @@ void ResourceSync::refresh(const ORBRecord& detail, const ORBRecord& unitResourc
         m_resourceOfKey.insert(key, resource);
         return settle(detail);
     }
+    // Submitted figures stay with the resource they were submitted as: an audited code, name or price takes none of
+    // them to another row.
+    if (holdsSubmittedValues(detail) &&
+        keyOf(detail, &Column::inDetail, KeyPart::Submitted) == keyOf(resource, &Column::inProject, KeyPart::Submitted))
+        return settle(detail);
     const ORBRecord moved = newDetailUnder(key, resource);
     moved.copyFrom(detail, sameNamedFields);
     remove(detail);

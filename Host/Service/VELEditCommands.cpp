@@ -13,20 +13,29 @@ bool isBusinessRow(const ORBRecord& row)
     return !row.isDetached() && row.database().name() == dbnBusinessDB;
 }
 
-/// A project's resources follow from its units. In a unit, the ingredients of a mix would go for good with it, and so
-/// would a resource that nobody submitted, from under the lines that use it.
-bool isFixedResource(const ORBRecord& resource)
+/// Why a user may not delete this resource, or null. A project's resources follow from its units. In a unit, the
+/// ingredients of a mix would go for good with it. A resource that lines or mixes use would take their audited prices
+/// with it: only its submitted values come back, and those lines would be worth nothing.
+const char* findResourceObstacle(const ORBRecord& resource)
 {
-    return resource.hasField(pfnResourceDetail) || resource.asBoolean(pfnIsEmptyRes) ||
-           !resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty() ||
-           (resource.asBoolean(pfnIsRefered) && !VELBidSyncUtils::holdsSubmittedValues(resource));
+    if (resource.hasField(pfnResourceDetail))
+        return "follows from the units";
+    if (resource.asBoolean(pfnIsEmptyRes))
+        return "is the empty resource";
+    if (!resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty())
+        return "is a mix";
+    if (resource.asBoolean(pfnIsRefered))
+        return "is used by lines or mixes";
+    return nullptr;
 }
 
-bool isDeletable(const ORBRecord& row)
+/// Null when a user may delete the row.
+const char* findDeletionObstacle(const ORBRecord& row)
 {
     const QString& table = row.tableSchema().fullName();
-    return isBusinessRow(row) && VELEditCommands::deletableTables().contains(table) &&
-           !(table == ptnResource && isFixedResource(row));
+    if (!isBusinessRow(row) || !VELEditCommands::deletableTables().contains(table))
+        return "is part of the fixed structure";
+    return table == ptnResource ? findResourceObstacle(row) : nullptr;
 }
 
 /// Null when the field may take the value.
@@ -109,8 +118,9 @@ const QStringList& VELEditCommands::deletableTables()
 void VELEditCommands::deleteRows(IVELService& service, const ORBRecordList& rows)
 {
     for (const ORBRecord& row : rows) {
-        if (!isDeletable(row))
-            throw VELException(describe(row) + QStringLiteral(" cannot be deleted"));
+        if (const char* obstacle = findDeletionObstacle(row))
+            throw VELException(
+                QStringLiteral("%1 cannot be deleted: it %2").arg(describe(row), QLatin1String(obstacle)));
     }
     service.execute(QStringLiteral("delete"), [&] {
         for (const ORBRecord& row : rows)

@@ -82,7 +82,10 @@ TEST_F(Editing, ADeletedBillComesBackInItsPlaceAndTheProjectFollows)
 
 TEST_F(Editing, EveryDeletableTableBringsItsRowsBackAndNoOtherOffersDeletion)
 {
-    generate();
+    // Lines use every resource of a sample but this one.
+    generate({.bills = 4, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {
+                  appendRow(businessTable(priced, ptnResource), {{pfnCode, "unused"}, {pfnMarketRate, 12.5}});
+              }});
     QSet<QString> tried;
     for (IVELService* owner : std::array<IVELService*, 3>{&service(0), &service(2), m_session->project()}) {
         auto* job = dynamic_cast<IVELJobService*>(owner);
@@ -92,7 +95,8 @@ TEST_F(Editing, EveryDeletableTableBringsItsRowsBackAndNoOtherOffersDeletion)
             SCOPED_TRACE(rows.fullName());
             if (rows.recordCount() == 0)
                 continue;
-            const ORBRecord row = rows[0];
+            const ORBRecord row = job && rows.isSelfName(ptnResource) ? rows.locate(pfnCode, "unused") : rows[0];
+            const int position = row.recNo();
             if (!deletableTables().contains(rows.fullName()) || (!job && rows.isSelfName(ptnResource))) {
                 EXPECT_FALSE(KAVDeleteHandleUtils::getNeedCacheTables(nullptr).contains(rows.fullName()) &&
                              KAVDeleteHandleUtils::needCacheDataCenter(row, nullptr));
@@ -101,8 +105,8 @@ TEST_F(Editing, EveryDeletableTableBringsItsRowsBackAndNoOtherOffersDeletion)
             }
             deleteRows(*owner, {row});
             EXPECT_TRUE(row.isDetached());
-            EXPECT_EQ(rows[0].id(), row.id());
-            EXPECT_TRUE(rows[0].asBoolean(pfnIsRealDel));
+            EXPECT_EQ(rows[position].id(), row.id());
+            EXPECT_TRUE(rows[position].asBoolean(pfnIsRealDel));
             ASSERT_TRUE(isWhole(model, submitted));
             tried.insert(rows.fullName());
         }
@@ -154,8 +158,9 @@ TEST_F(Editing, AResourceDeletedBeforeItsLastLineIsReplacedComesBack)
     generate();
     const SubmittedSide submitted = submittedSideOf(unit());
     const ORBRecord norm = normsOf(table(ptnFBFXBQItem)[2])[0];
+    // The edit command refuses a resource that lines use; a command of the host may still delete one.
     service().execute("both", [&] {
-        deleteRows(service(), {linesOf(norm)[0].masterRecord(pfnResID)});
+        linesOf(norm)[0].masterRecord(pfnResID).Delete();
         replaceRow(service(), norm, normsOf(table(ptnFBFXBQItem)[3])[0]);
     });
     EXPECT_TRUE(isWhole(unit(), submitted));
@@ -374,6 +379,46 @@ TEST_F(Editing, ResourcesOfDifferentSubmittedLimitsOrPricesStayApartInTheSummary
     EXPECT_EQ(sharers(0), 2);
     EXPECT_EQ(sharers(1), 2);
     EXPECT_TRUE(businessTable(project(), ptnResource).locateEx("ResourceDetail.IsHTW[IsHTW]"));
+}
+
+TEST_F(Editing, AResourceThatLinesUseStaysAndNoAuditedChangeMovesSubmittedFiguresInTheSummary)
+{
+    generate();
+    const ORBTable summary = businessTable(project(), ptnResource);
+    const auto submittedFigures = [&] {
+        QStringList rows;
+        for (const ORBRecord& row : summary)
+            rows << row.asString(pfn_SS_ResID) + ' ' + row.asString(pfn_SS_Quantity) + ' ' +
+                        row.asString(pfn_SS_Amount);
+        return rows;
+    };
+    const auto isShared = [&](const ORBRecord& resource) {
+        const ORBRecord row = summary.locateEx(
+            QString("ResourceDetail.ResID[BidNodeID = %1 and ResID = %2]").arg(unitNodes()[0].id()).arg(resource.id()));
+        return row && row.asTable(pfnResourceDetail).recordCount() > 1;
+    };
+    ORBRecordList shared;
+    for (const ORBRecord& resource : table(ptnResource)) {
+        if (isShared(resource))
+            shared.add(resource);
+    }
+    ASSERT_GE(shared.count(), 2);
+    const QStringList before = submittedFigures();
+    const double unitAmount = unitNodes()[0].asFloat(pfnAmount);
+    const double projectAmount = total(summary, pfnAmount);
+
+    EXPECT_THROW_WITH(deleteRows(service(), {shared[0]}), VELException,
+                      "row 1 of Resource cannot be deleted: it is used by lines");
+    EXPECT_FALSE(shared[0].isDetached());
+    EXPECT_EQ(unitNodes()[0].asFloat(pfnAmount), unitAmount);
+
+    const double rate = shared[0].asFloat(pfnMarketRate);
+    const double quantity = shared[0].asFloat(pfnQuantity);
+    setValue(service(), shared[0], pfnMarketRate, rate / 2);
+    setValue(service(), shared[1], pfnCode, "审定编码");
+    m_session->save(path("edited.kav5"));
+    EXPECT_EQ(submittedFigures(), before);
+    EXPECT_NEAR(total(summary, pfnAmount), projectAmount - quantity * rate / 2, 0.05);
 }
 
 TEST_F(Editing, TheServicesOfferTheAuditsOwnOperations)

@@ -69,12 +69,13 @@ private:
         VELEditCommands::deleteRows(m_service, rows);
     }
 
+    /// The edit command refuses a resource that lines use; a command of the host may still delete one.
     void removeResourceOf(const ORBRecord& line)
     {
         const ORBRecord resource = line.masterRecord(pfnResID);
         if (resource && !resource.asBoolean(pfnIsEmptyRes) &&
             resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty())
-            VELEditCommands::deleteRows(m_service, {resource});
+            m_service.execute("delete", [&] { resource.Delete(); });
     }
 
     void replace(const ORBRecord& row, const ORBRecord& source)

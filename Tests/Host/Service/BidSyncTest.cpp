@@ -50,9 +50,9 @@ struct AuditedResources : testing::Test
         sync(other);
         sync(node);
     }
-    void sync(const ORBRecord& target) const
+    void sync(const ORBRecord& target, const ORBModel& model = {}) const
     {
-        syncJobToBid(target, unit.model(), "_SS_Quantity;;_SS_Amount;_SS_Quantity;NoSuchField;ResID;",
+        syncJobToBid(target, model ? model : unit.model(), "_SS_Quantity;;_SS_Amount;_SS_Quantity;NoSuchField;ResID;",
                      ";_SS_MarketRate");
     }
     QStringList summary() const
@@ -67,17 +67,29 @@ struct AuditedResources : testing::Test
     OneBillUnit unit{loadAuditTemplate(Template::BillUnit)};
 };
 
-TEST_F(AuditedResources, SubmittedValuesFollowARepricedResource)
+TEST_F(AuditedResources, SubmittedValuesStayWithTheResourceTheyWereSubmittedAs)
 {
-    EXPECT_EQ(summary(), QStringList{"5|40|5|40|200"});
-    for (const int rate : {4, 3}) {
-        unit.cement.setAsFloat(pfnMarketRate, rate);
-        sync(node);
-        EXPECT_EQ(summary(), QStringList({"5|20|5|20|100", QString("%1|20|5|20|100").arg(rate)}));
-    }
+    // A third unit, whose cement was submitted under another code.
+    const OneBillUnit third{loadAuditTemplate(Template::BillUnit), "C2"};
+    takeAsSubmitted(third.model());
+    const ORBRecord thirdNode = addNode(project, "丙");
+    sync(thirdNode, third.model());
+    const auto rows = [&] {
+        return rowTexts(businessTable(project, ptnResource),
+                        {pfnCode, pfnQuantity, pfnAmount, pfn_SS_Quantity, pfn_SS_Amount});
+    };
+    EXPECT_EQ(rows(), QStringList({"C1|40|200|40|200", "C2|20|100|20|100"}));
+
+    // A shared resource repriced in one unit, and one unit's resource audited as the other.
+    unit.cement.setAsFloat(pfnMarketRate, 4);
+    sync(node);
+    third.cement.setAsString(pfnCode, "C1");
+    sync(thirdNode, third.model());
+    EXPECT_EQ(rows(), QStringList({"C1|40|180|40|200", "C1|20|100|20|100"}));
+
     unit.cement.setAsFloat(pfnMarketRate, 5);
     sync(node);
-    EXPECT_EQ(summary(), QStringList{"5|40|5|40|200"});
+    EXPECT_EQ(summary()[0], "5|40|5|40|200");
 }
 
 TEST_F(AuditedResources, MergeFieldsKeepResourcesApart)
