@@ -210,8 +210,9 @@ void KAVNewModelUpdateHandler::addAuditingIndexRows() const
         return;
     for (const ORBRecord& anchor : indexes.createRecordList()) {
         const NewIndex* index = indexAfter(anchor.asString(pfnName));
-        // A short table may have been extended before. The name of an anchor is no sign of that.
-        if (!index || (indexes.locate(pfnName, index->name) && !indexAfter(index->name)))
+        // A table lists each index once: one that it holds already, since an earlier upgrade or as one of its
+        // own, is not added again.
+        if (!index || indexes.locate(pfnName, index->name))
             continue;
         const ORBRecord row = indexes.newRecord();
         row.setExpression(pfnIndex, index->value);

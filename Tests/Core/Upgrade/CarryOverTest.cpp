@@ -106,7 +106,7 @@ TEST_F(CarryOver, AShortIndexTableIsExtendedOnce)
     makeOlder(m_unit, Older::TenIndexes);
     ASSERT_EQ(indexNames(m_unit).size(), 10);
     const ORBModel upgraded = upgrade(m_unit, {});
-    EXPECT_EQ(indexNames(upgraded), current.mid(0, 12) + current.mid(11) << "审定人工费");
+    EXPECT_EQ(indexNames(upgraded), current + QStringList{"审定人工费"});
 
     const ORBTable indexes = businessTable(upgraded, ptnAuditingIndexInfo);
     while (indexes.recordCount() > 6)
