@@ -246,8 +246,9 @@ TEST_F(Upgrade, AContrastAuditKeepsItsPairedAndItsOneSidedUnits)
 
     const auto models = modelsOf(upgrade(path("old.kav5")));
 
-    // The upgrade matches these fees and fills contract figures; an added unit has no copy to give it a tax method.
-    const QString expected = upgradedByDesign + "|AdjustTradeHSEFees1|/HT_\\w+:  became|_SS_TaxMethod: 2 became $";
+    // The upgrade fills contract figures; an added unit has no copy to give it a tax method. Fees that the contrast
+    // left without submitted values stay so: their trade ids name other trades in the submitted copy.
+    const QString expected = upgradedByDesign + "|/HT_\\w+:  became|_SS_TaxMethod: 2 became $";
     for (const auto& [id, before] : modelsOf(path("contrast.kav5")))
         EXPECT_EQ(differences(before, models.at(id), expected), QStringList()) << id;
 }

@@ -235,6 +235,10 @@ void KAVNewModelUpdateHandler::copyTableFromFirstModel(const QString& table) con
 
 void KAVNewModelUpdateHandler::matchAdjustTradeHSEFees() const
 {
+    // A contrast gives these fees no submitted values, so none of them has a submitted link, and its submitted copy
+    // was priced apart: a trade id there may name another trade.
+    if (isContrastAudit(m_updated))
+        return;
     const Tables fees = tablesNamed(ptnAdjustTradeHSEFees1);
     if (fees.updated && fees.submitted && fees.updated.recordCount() > 0 &&
         fees.updated[0].isNull(pfn_SS_AdjustTradeHSEFeesID))
