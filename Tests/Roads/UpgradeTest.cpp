@@ -212,7 +212,7 @@ TEST_F(Upgrade, FloatCodesAreTruncatedAndTextRatiosParsed)
             continue;
         EXPECT_EQ(findAuditingTable(unit, ptnResource)[0].asInteger(pfnBalanceStyle), 2);
         EXPECT_EQ(findAuditingTable(unit, ptnCSXMMeasureItem)[0].asFloat(pfnCostRatio), 3.25);
-        EXPECT_EQ(findAuditingTable(unit, ptnCSXMMeasureItem)[1].asFloat(pfnCostRatio), 0);
+        EXPECT_TRUE(findAuditingTable(unit, ptnCSXMMeasureItem)[1].isNull(pfnCostRatio));
     }
 }
 

@@ -11,6 +11,14 @@ ORBCopyPlan allButCostRatio(const ORBTableSchema& target, const ORBTableSchema& 
                               [](const ORBFieldSchema& field) { return sameText(field.name, pfnCostRatio); });
 }
 
+void copyRatioAsNumber(const ORBRecord& copy, const ORBRecord& original)
+{
+    if (const std::optional<double> ratio = parseNumber(original.asString(pfnCostRatio)))
+        copy.setAsFloat(pfnCostRatio, *ratio);
+    else
+        copy.setIsNull(pfnCostRatio);
+}
+
 } // namespace
 
 void appendRowsWithNumericCostRatio(const ORBTable& target, const ORBTable& source)
@@ -21,7 +29,7 @@ void appendRowsWithNumericCostRatio(const ORBTable& target, const ORBTable& sour
         copy.setID(original.id());
         copy.copyFrom(original, allButCostRatio);
         if (bothHaveRatio && !original.isNull(pfnCostRatio))
-            copy.setAsFloat(pfnCostRatio, original.asString(pfnCostRatio).toDouble());
+            copyRatioAsNumber(copy, original);
         target.append(copy);
     }
 }

@@ -199,7 +199,7 @@ TEST_F(UnitBuilder, TheTextRatiosOfAnOlderAuditBecomeNumbers)
         ptnCSXMMeasureItem);
     ASSERT_EQ(copies.recordCount(), twins.recordCount());
     EXPECT_EQ(copies[0].value(pfnCostRatio), 2.5);
-    EXPECT_EQ(copies[1].value(pfnCostRatio), 0.0);
+    EXPECT_TRUE(copies[1].isNull(pfnCostRatio));
     EXPECT_TRUE(copies[2].isNull(pfnCostRatio));
     EXPECT_EQ(copies[2].value(pfnMeasureItemID), twins[2].value(pfnMeasureItemID));
 }
