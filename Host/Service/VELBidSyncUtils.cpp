@@ -135,8 +135,13 @@ void VELShareBidSyncUtils::syncSummaryTable(const ORBRecord& node)
     if (!row) {
         row = appendRow(summary, {{pfnBidNodeID, node.id()},
                                   {pfnSummaryItemType, static_cast<int>(SummaryItemType::Node)},
-                                  {pfnBaseAmount, QString(pfnBidNodeID + u'.' + pfnAmount)}});
+                                  {pfnBaseAmount, nodeAmountLink()}});
     }
     if (row.asEnum<SummaryItemType>(pfnSummaryItemType) == SummaryItemType::Node)
         row.copyValue(pfnDescription, node, pfnNodeName);
+}
+
+QString VELShareBidSyncUtils::nodeAmountLink()
+{
+    return pfnBidNodeID + u'.' + pfnAmount;
 }

@@ -57,5 +57,7 @@ namespace VELShareBidSyncUtils {
 
 /// Gives the node a row in the project's summary, named after it and worth its amount, or renames the row it has.
 void syncSummaryTable(const ORBRecord& node);
+/// The base of a node's summary row: the live amount of the node that the row links to.
+QString nodeAmountLink();
 
 } // namespace VELShareBidSyncUtils

@@ -271,8 +271,20 @@ TEST_F(Upgrade, TheProjectIsRepairedAndListsTheNewIndicesByName)
     const ORBRecord loose = businessTable(bid, ptnSummary).locate(pfnDescription, "loose");
     EXPECT_EQ(loose.asInteger(pfnBidNodeID), 3);
     EXPECT_EQ(loose.asString(pfnCostCode), "DXGC2");
-    EXPECT_EQ(loose.asFloat(pfnBaseAmount),
-              businessTable(m_current[rootNodeID], ptnBidNode).findByID(3).asFloat(pfnAmount));
+    // It is worth what its node is worth, as the other summary rows are: once the units below have been upgraded,
+    // and after each edit of one of them.
+    const auto nodeAmount = [](const ORBModel& project) {
+        return businessTable(project, ptnBidNode).findByID(3).asFloat(pfnAmount);
+    };
+    EXPECT_DOUBLE_EQ(loose.asFloat(pfnBaseAmount), nodeAmount(bid));
+    m_folder.write("commands.json", QStringLiteral(R"([{"unit": %1, "command": "set", "table": "FBFX:BQItem", "id": 1,
+                                                       "field": "QuantityExpr", "value": "99"}])")
+                                        .arg(firstUnitID)
+                                        .toUtf8());
+    ASSERT_EQ(costaudit({"edit", "new.kav5", "commands.json", "-o", "edited.kav5"}).err, "");
+    const ORBModel edited = modelsOf(path("edited.kav5")).at(rootNodeID);
+    EXPECT_NE(nodeAmount(edited), nodeAmount(bid));
+    EXPECT_DOUBLE_EQ(businessTable(edited, ptnSummary).findByID(loose.id()).asFloat(pfnBaseAmount), nodeAmount(edited));
     const ORBRecord twin =
         TwinSlot(businessTable(bid, ptnBidNode).findByID(3).asTable(pfnBuildingIncentiveFee)[0]).find();
     ASSERT_TRUE(twin);

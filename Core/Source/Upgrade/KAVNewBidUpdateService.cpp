@@ -11,6 +11,7 @@
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "UpdateSteps.h"
+#include "VELBidSyncUtils.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
 
@@ -121,7 +122,7 @@ void KAVNewBidUpdateService::relinkSummaryToBidNode() const
         if (!node)
             continue;
         row.setAsInteger(pfnBidNodeID, node.id());
-        row.setExpression(pfnBaseAmount, node.asString(pfnAmount));
+        row.setExpression(pfnBaseAmount, VELShareBidSyncUtils::nodeAmountLink());
         int number = 1;
         while (summary.locate(pfnCostCode, CDXGCPrefix + intToStr(number)))
             ++number;
