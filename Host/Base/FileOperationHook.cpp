@@ -25,9 +25,14 @@ QString verbOf(FileOperation operation)
 
 } // namespace
 
+QString fileErrorText(FileOperation operation, const QString& path, const QString& cause)
+{
+    return QStringLiteral("Cannot %1 \"%2\": %3").arg(verbOf(operation), path, cause);
+}
+
 void throwFileError(FileOperation operation, const QString& path, const QString& cause)
 {
-    throw MIRException(QStringLiteral("Cannot %1 \"%2\": %3").arg(verbOf(operation), path, cause));
+    throw MIRException(fileErrorText(operation, path, cause));
 }
 
 FileOperationHook::Scope::Scope(Function hook) : Replaceable<Function>::Scope(installedHook, std::move(hook)) {}

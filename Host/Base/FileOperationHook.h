@@ -8,7 +8,9 @@
 
 enum class FileOperation { Read, Write, Delete, CreateFolder, List };
 
-/// Throws the MIRException of a failed file operation: `Cannot read "path": cause`.
+/// The message of a failed file operation: `Cannot read "path": cause`.
+QString fileErrorText(FileOperation operation, const QString& path, const QString& cause);
+/// Throws the MIRException of a failed file operation, with that message.
 [[noreturn]] void throwFileError(FileOperation operation, const QString& path, const QString& cause);
 
 /// The one point that every reading or changing file operation of the host passes before it touches the disk, so

@@ -86,7 +86,8 @@ public:
     /// Null when there is no such entry.
     virtual IVELJobFileInfo* findJobFileInfo(int nodeID) const = 0;
     virtual IVELJobFileInfo* getBidEditorFile() const = 0;
-    /// The ids of the unit nodes whose files were missing when the project was loaded.
+    /// The ids of the nodes whose files were missing when the project was loaded: nodes of the tree that need a file,
+    /// in the tree's order, then entries of no node. A unit that the unit rule lets do without one is not missing.
     virtual QList<int> getMissingJobs() const = 0;
 
     /// These register a node's entry, or give the one that it has, and write no model file.

@@ -89,9 +89,19 @@ void VELBaseBidDataProvider::checkLoaded()
 {
     const ORBModel bid = getReadOnlyBidModel();
     checkBidModel(bid);
+    QSet<int> nodeIDs;
     for (const ORBRecord& node : businessTable(bid, ptnBidNode)) {
-        if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && !checkJobFileExist(node))
+        nodeIDs.insert(node.id());
+        const auto type = node.asEnum<NodeType>(pfnNodeType);
+        // Only a unit may do without its file, and only when the unit's own rule says so.
+        const bool hasFile =
+            type == NodeType::Unit ? checkJobFileExist(node) : VELBaseBidDataProvider::checkJobFileExist(node);
+        if (ownsFile(type) && !hasFile)
             m_missingJobs.append(node.id());
+    }
+    for (const IVELJobFileInfo* entry : getNodeFileInfos()) {
+        if (!nodeIDs.contains(entry->getNodeID()) && !fileExists(entry->getFilePath()))
+            m_missingJobs.append(entry->getNodeID());
     }
 }
 

@@ -19,12 +19,16 @@ namespace {
     throwFileError(FileOperation::Read, file, QStringLiteral("there is no such file"));
 }
 
-/// Readers go by the extension, and would take an audit's audited values for the submitted ones.
-void refuseAuditNamedAsPriced(const IVELDataProvider& provider, const QString& file)
+/// Readers go by the extension. An audit read as a priced file would have its audited values taken for the submitted
+/// ones; a priced file read as an audit would be stamped one without its audit data or its submitted side.
+void refuseDisguisedFile(const IVELDataProvider& provider, const QString& file)
 {
     const QString type = MIRIniFile(provider.getOverviewFile()).readString(Overview::project, Overview::fileType);
-    if (type == Overview::auditType && SUDFileUtils::isYSFile(file))
+    const bool isAudit = type == Overview::auditType;
+    if (isAudit && SUDFileUtils::isYSFile(file))
         throwFileError(FileOperation::Read, file, QStringLiteral("it is an audit with a priced file's extension"));
+    if (!isAudit && SUDFileUtils::isSHFile(file))
+        throwFileError(FileOperation::Read, file, QStringLiteral("it is no audit, though it has an audit's extension"));
 }
 
 IVELUpdateService* serviceOf(VELUpdateServiceMgr* newManager)
@@ -104,7 +108,7 @@ void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** pr
                        [&] { return queryPassword && m_onQueryPassword && m_onQueryPassword(file, password); });
     if (!loaded)
         throwNoSuchFile(file);
-    refuseAuditNamedAsPriced(*loaded, file);
+    refuseDisguisedFile(*loaded, file);
     loadModels(*loaded);
 
     if (update && isOutOfDate(*loaded)) {
@@ -208,7 +212,7 @@ void VELBaseJobProjectReader::read(const QString& file, QString& password, bool 
             throwNoSuchFile(file);
     };
     loadAskingPassword(load, [&] { return queryPassword && doOnQueryPassword(file, password); });
-    refuseAuditNamedAsPriced(*loaded, file);
+    refuseDisguisedFile(*loaded, file);
     if (QString log; recover && logFileExist(loaded->getORBFilesPath(), log))
         VELDebugLogUtils::getInstance()->log(extractFileName(log) + QStringLiteral(" is not replayed"));
 

@@ -116,6 +116,40 @@ TEST_F(CommandLine, RefusesAPricedProjectThatHoldsAModelOfAnotherKind)
     }
 }
 
+TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAudit)
+{
+    m_folder.write("out.kav5", earlierOutput);
+    m_folder.write("edits.json", "[]");
+    readAndWrite(sample({.units = 1, .bills = 1}));
+    const auto without = [&](const QString& from, const QString& name, const QString& entry) {
+        MIRZipFile archive(path(from));
+        archive.deleteEntry(archive.indexOf("ORBFiles/" + entry));
+        archive.saveToFile(path(name));
+    };
+    without("priced.vel5", "no-editor.vel5", "BidEditorVEL.ORB");
+    without("priced.vel5", "no-building.vel5", "BuildingEditorVEL4.ORB");
+    without("priced.vel5", "no-unit.vel5", "VEL5.ORB");
+    without("audit.kav5", "no-unit.kav5", "VEL5.ORB");
+    copyFile(path("priced.vel5"), path("priced.kav5"));
+    copyFile(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), path("unit.kav5"));
+
+    const QString noAudit = "it is no audit";
+    const std::tuple<QStringList, const char*, QString> cases[] = {
+        {{"generate", "no-editor.vel5"}, "no-editor.vel5", "node 2 lacks its file ORBFiles/BidEditorVEL.ORB"},
+        {{"generate", "no-building.vel5"}, "no-building.vel5", "node 4 lacks its file ORBFiles/BuildingEditorVEL4.ORB"},
+        {{"generate", "no-unit.vel5"}, "no-unit.vel5", "不能新建审核计价! node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"contrast", "priced.vel5", "no-building.vel5"}, "no-building.vel5", "node 4 lacks its file"},
+        {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"edit", "no-unit.kav5", "edits.json"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"upgrade", "priced.kav5"}, "priced.kav5", noAudit},
+        {{"edit", "priced.kav5", "edits.json"}, "priced.kav5", noAudit},
+        {{"upgrade", "unit.kav5"}, "unit.kav5", noAudit},
+        {{"edit", "unit.kav5", "edits.json"}, "unit.kav5", noAudit},
+    };
+    for (const auto& [arguments, culprit, cause] : cases)
+        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, cause);
+}
+
 TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)
 {
     const QString priced = sample({.units = 1, .bills = 1});

@@ -2,26 +2,41 @@
 
 #include "Build/KAVBidModelBuilder.h"
 #include "FileKinds.h"
+#include "FileOperationHook.h"
 #include "IKAVServicePluginFacade.h"
 #include "KAVBidSyncUtils.h"
 #include "KAVYSBidDataProvider.h"
 #include "MIRFiles.h"
 #include "Upgrade/KAVUpdateServiceMgr.h"
 #include "VELORBUtils.h"
+#include "Vocabulary.h"
 
 namespace {
 
 const QString unitMissingText = QStringLiteral("项目下有未新建单位工程，不能新建审核计价!");
 
-void requireUnitFiles(const IVELBidDataProvider& provider)
+void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
 {
-    const int count = provider.getJobCount();
-    // A unit node that has no entry at all would be passed over by the builder, and left without audit figures.
-    bool isComplete = count > 0 && provider.getMissingJobs().isEmpty();
-    for (int index = 0; isComplete && index < count; ++index)
-        isComplete = fileExists(provider.getJobFileInfos(index)->getFilePath());
-    if (!isComplete)
-        throw VELException(unitMissingText);
+    if (provider.getJobCount() == 0)
+        throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
+}
+
+/// Refuses a project whose archive lacks a file that a node of its tree needs, or that one of its entries names: its
+/// node would be built, upgraded or contrasted as if it had no data, and its audit would lack the file.
+void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file)
+{
+    const QList<int> missing = provider.getMissingJobs();
+    if (missing.isEmpty())
+        return;
+    const int nodeID = missing.first();
+    const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
+    const auto type = node ? node.asEnum<NodeType>(pfnNodeType) : NodeType::Unit;
+    const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
+    const QString fileName = entry ? entry->getFileName() : getUnitFileName(type, nodeID);
+    QString cause = QStringLiteral("node %1 lacks its file %2/%3").arg(nodeID).arg(CVELFilesFolderName, fileName);
+    if (node && type == NodeType::Unit && SUDFileUtils::isYSFile(file))
+        cause = unitMissingText + ' ' + cause;
+    throw VELException(fileErrorText(FileOperation::Read, file, cause));
 }
 
 } // namespace
@@ -56,7 +71,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
 
 void KAVYSBidProjectReader::generateAudit(const QString& file, IVELBidDataProvider** provider)
 {
-    requireUnitFiles(providerIn(provider));
+    requireUnitFiles(providerIn(provider), file);
     deleteSessionFiles(**provider);
     report(ReadProgress::copyingSides);
     m_oldModel = {};
@@ -133,7 +148,11 @@ void KAVYSBidProjectReader::createBackupProvider(IVELBidDataProvider* source)
 IVELBidDataProvider* KAVYSBidProjectReader::loadBidDataProvider(const QString& file, const QString& password,
                                                                 IVELUpdateProgressPlugin* openEvent)
 {
-    return loadKAVYSBidDataProviderFromFile(CfgUtils::checkCanOpen, file, password, openEvent);
+    std::unique_ptr<IVELBidDataProvider> provider(
+        loadKAVYSBidDataProviderFromFile(CfgUtils::checkCanOpen, file, password, openEvent));
+    if (provider)
+        requireNodeFiles(*provider, file);
+    return provider.release();
 }
 
 IVELBidDataProvider* KAVYSBidProjectReader::loadBidDataProviderFromFolder(const QString& folder)
