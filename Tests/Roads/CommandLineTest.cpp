@@ -138,7 +138,6 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         {{"generate", "no-editor.vel5"}, "no-editor.vel5", "node 2 lacks its file ORBFiles/BidEditorVEL.ORB"},
         {{"generate", "no-building.vel5"}, "no-building.vel5", "node 4 lacks its file ORBFiles/BuildingEditorVEL4.ORB"},
         {{"generate", "no-unit.vel5"}, "no-unit.vel5", "不能新建审核计价! node 5 lacks its file ORBFiles/VEL5.ORB"},
-        {{"contrast", "priced.vel5", "no-building.vel5"}, "no-building.vel5", "node 4 lacks its file"},
         {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"edit", "no-unit.kav5", "edits.json"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "priced.kav5"}, "priced.kav5", noAudit},

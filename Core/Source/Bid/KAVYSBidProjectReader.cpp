@@ -21,8 +21,9 @@ void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
         throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
 }
 
-/// Refuses a project whose archive lacks a file that a node of its tree needs, or that one of its entries names: its
-/// node would be built, upgraded or contrasted as if it had no data, and its audit would lack the file.
+/// Refuses a project whose archive lacks a file that a node of its tree needs, or that one of its entries names: the
+/// node would be built or upgraded as if it had no data, and the audit would lack the file. (A contrast pairs what each
+/// side has, and takes a unit that one side lacks from the other.)
 void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file)
 {
     const QList<int> missing = provider.getMissingJobs();
@@ -60,6 +61,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
         const MainProgressScope progress(m_progressForm, ReadProgress::openProjectTitle, showProgress);
         report(ReadProgress::opening);
         VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
+        requireNodeFiles(providerIn(provider), file);
         finishOpening(file, providerIn(provider), update);
         report(ReadProgress::done);
     } else {
@@ -71,6 +73,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
 
 void KAVYSBidProjectReader::generateAudit(const QString& file, IVELBidDataProvider** provider)
 {
+    requireNodeFiles(providerIn(provider), file);
     requireUnitFiles(providerIn(provider), file);
     deleteSessionFiles(**provider);
     report(ReadProgress::copyingSides);
@@ -148,11 +151,7 @@ void KAVYSBidProjectReader::createBackupProvider(IVELBidDataProvider* source)
 IVELBidDataProvider* KAVYSBidProjectReader::loadBidDataProvider(const QString& file, const QString& password,
                                                                 IVELUpdateProgressPlugin* openEvent)
 {
-    std::unique_ptr<IVELBidDataProvider> provider(
-        loadKAVYSBidDataProviderFromFile(CfgUtils::checkCanOpen, file, password, openEvent));
-    if (provider)
-        requireNodeFiles(*provider, file);
-    return provider.release();
+    return loadKAVYSBidDataProviderFromFile(CfgUtils::checkCanOpen, file, password, openEvent);
 }
 
 IVELBidDataProvider* KAVYSBidProjectReader::loadBidDataProviderFromFolder(const QString& folder)

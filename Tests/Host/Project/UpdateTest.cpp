@@ -1,7 +1,9 @@
 #include "ProjectArchives.h"
 
 #include "DataFolder.h"
+#include "FileKinds.h"
 #include "MIRFiles.h"
+#include "MIRZipFile.h"
 #include "ORBFile.h"
 #include "ORBScopes.h"
 #include "PricedTemplates.h"
@@ -86,7 +88,17 @@ protected:
         const ModeScope schemaChange(project.bidModel(), ModelMode::SchemaChange);
         project.bidModel()[0].removeTable(ptnBidOption);
         project.provider().setSavedVersion(oldVersion);
-        project.save(m_folder.path(name));
+        if (!SUDFileUtils::isSHFile(name)) {
+            project.save(m_folder.path(name));
+            return m_folder.path(name);
+        }
+        // An audit says so in its overview, which the host's writer of priced files does not.
+        project.save(m_folder.path("priced"));
+        MIRZipFile archive(m_folder.path("priced"));
+        archive.addData(c_sOverViewFileName, archive.readEntry(c_sOverViewFileName)
+                                                 .replace(Overview::pricedType.toUtf8(), Overview::auditType.toUtf8()));
+        archive.saveToFile(m_folder.path(name));
+        deleteFile(m_folder.path("priced"));
         return m_folder.path(name);
     }
 
