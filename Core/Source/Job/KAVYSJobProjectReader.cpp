@@ -126,8 +126,9 @@ void KAVYSJobProjectReader::updateEditorFile()
         if (updateSingleUnit(*service))
             saveModelToFile(service->getNewProjModel(), copy.getJobORBFile());
     } catch (...) {
-        VELDebugLogUtils::getInstance()->log(currentExceptionMessage());
-        throw MIRException(editorUpdateFailedText, -1);
+        const QString cause = currentExceptionMessage();
+        VELDebugLogUtils::getInstance()->log(cause);
+        throw MIRException(editorUpdateFailedText + QStringLiteral(": ") + cause, -1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "KAVNewBidUpdateService.h"
+#include "ProjectFiles.h"
 #include "UpdateSteps.h"
 #include "VELDebugLogUtils.h"
 #include "Vocabulary.h"
@@ -12,6 +13,16 @@
 namespace {
 
 const QString updateFailedText = QStringLiteral("升级失败请重试");
+
+/// The fixed text alone would send the user to retry what fails the same way every time.
+QString failureOf(const ORBRecord& node, const QString& cause)
+{
+    const QString file = getUnitFileName(node.asEnum<NodeType>(pfnNodeType), node.id());
+    return QStringLiteral("%1: node %2, %3/%4: %5")
+        .arg(updateFailedText)
+        .arg(node.id())
+        .arg(CVELFilesFolderName, file, cause);
+}
 
 } // namespace
 
@@ -38,9 +49,9 @@ void KAVNewUpdateJobThread::run()
     try {
         m_service->updateNodeDataInThread(m_node, m_mutex, *m_changed, nullptr);
     } catch (...) {
-        VELDebugLogUtils::getInstance()->log(
-            QStringLiteral("node %1: %2").arg(m_node.id()).arg(currentExceptionMessage()));
-        Q_EMIT updateFialed(updateFailedText);
+        const QString cause = currentExceptionMessage();
+        VELDebugLogUtils::getInstance()->log(QStringLiteral("node %1: %2").arg(m_node.id()).arg(cause));
+        Q_EMIT updateFialed(failureOf(m_node, cause));
     }
 }
 

@@ -32,7 +32,8 @@ Q_SIGNALS:
     void updateFialed(const QString& errorInfo);
 
 protected:
-    /// Any exception becomes `updateFialed`; its own message goes to the debug log.
+    /// Any exception becomes `updateFialed`, with the node, its file and the exception's own message, which also goes
+    /// to the debug log.
     void run() override;
 
 private:
