@@ -66,14 +66,18 @@ void expectEveryAuditedAmount(const SavedProject& result, const SavedProject& au
     }
 }
 
-/// Submitted amounts add up in the tree, every file has its entry, and the summary has each single item once.
+/// Submitted amounts add up in the tree, every file has its entry, the report tree is the project tree, and the summary
+/// has each single item once.
 void expectConsistent(const SavedProject& result)
 {
     const ORBModel funcData = VELShareORBUtils::loadORBModel(result.files().getFuncDataFile());
     for (const ORBRecord& node : result.nodes()) {
         SCOPED_TRACE(node.asString(pfnNodeName));
         const auto type = node.asEnum<NodeType>(pfnNodeType);
-        EXPECT_TRUE(businessTable(funcData, ptnBidNode).findByID(node.id()));
+        const ORBRecord reportNode = businessTable(funcData, ptnBidNode).findByID(node.id());
+        ASSERT_TRUE(reportNode);
+        for (const QString& field : {pfnNodeName, pfnNodeType, pfnPID})
+            EXPECT_EQ(reportNode.value(field), node.value(field)) << field;
         if (ownsFile(type)) {
             const IVELJobFileInfo* entry = result.files().findJobFileInfo(node.id());
             EXPECT_TRUE(entry && entry->getNodeType() == type && node.asBoolean(pfnIsExistsVELFile));
@@ -220,6 +224,7 @@ TEST_F(ContrastTree, ARejectedPairingLeavesThePreparedTreeAndAFailedOneEndsTheCo
     const SavedProject result(m_output);
     EXPECT_EQ(outlineOf(result.node("R")), QStringList({"P=", "新建空单项(审定)", " U1"}));
     expectEveryAuditedAmount(result, SavedProject(m_audited));
+    expectConsistent(result);
     EXPECT_TRUE(result.unit(result.node("U1")).find(dbnAuditingDB));
 }
 

@@ -28,6 +28,18 @@ void nameAfterSubmitted(const ORBRecord& node)
     node.setAsString(pfnNodeName, node.asString(pfn_SS_NodeName) + ContrastNames::submittedMark);
 }
 
+/// The report tree is the project tree: a node's row there has the node's name, kind and parent.
+void followProjectTree(const ORBRecord& reportNode, const ORBRecord& node)
+{
+    reportNode.copyValue(pfnNodeName, node, pfnNodeName);
+    reportNode.copyValue(pfnNodeType, node, pfnNodeType);
+    const ORBRecord parent = node.masterRecord(pfnPID);
+    if (parent && reportNode.table().findByID(parent.id()))
+        reportNode.setAsInteger(pfnPID, parent.id());
+    else
+        reportNode.setIsNull(pfnPID);
+}
+
 } // namespace
 
 void KAVBidCompareModelBuilder::buildJobModels()
@@ -39,14 +51,21 @@ void KAVBidCompareModelBuilder::buildJobModels()
     resetReportFolders(m_funcDataModel);
 
     KAVCompareThreadManager manager(this, m_progressForm);
-    for (const ORBRecord& node : ORBDataSource(m_newModel.find(dbnBusinessDB), {ptnBidNode}).records()) {
+    const ORBRecordList nodes = ORBDataSource(m_newModel.find(dbnBusinessDB), {ptnBidNode}).records();
+    const ORBTable reportNodes = businessTable(m_funcDataModel, ptnBidNode);
+    for (const ORBRecord& node : nodes) {
         const auto type = node.asEnum<NodeType>(pfnNodeType);
         if (type == NodeType::SingleItem)
             nameSingleItem(node);
         else if (ownsFile(type))
-            addCompareUnit(node, businessTable(m_funcDataModel, ptnBidNode), m_transData, manager);
+            addCompareUnit(node, reportNodes, m_transData, manager);
     }
     manager.execThreads();
+    // The match form may have moved nodes that kept their rows, and units are merged in any order.
+    for (const ORBRecord& node : nodes) {
+        if (const ORBRecord reportNode = reportNodes.findByID(node.id()))
+            followProjectTree(reportNode, node);
+    }
     VELORBUtils::saveModelToFile(m_funcDataModel, m_provider->getFuncDataFile());
 }
 
@@ -105,11 +124,8 @@ ORBRecord KAVBidCompareModelBuilder::funcDataNode(const ORBRecord& node) const
         return row;
     row = rows.newRecord();
     row.setID(node.id());
-    row.copyValue(pfnNodeName, node, pfn_SS_NodeName);
-    row.copyValue(pfnNodeType, node, pfnNodeType);
-    if (const ORBRecord parent = node.masterRecord(pfnPID); parent && rows.findByID(parent.id()))
-        row.setAsInteger(pfnPID, parent.id());
     rows.append(row);
+    followProjectTree(row, node);
     return row;
 }
 

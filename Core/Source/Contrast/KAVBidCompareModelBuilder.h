@@ -45,7 +45,7 @@ private:
     void nameSingleItem(const ORBRecord& node) const;
     void addCompareUnit(const ORBRecord& node, const ORBTable& funcDataNodes, KAVTransData transData,
                         KAVCompareThreadManager& manager) const;
-    /// Made when missing.
+    /// Made when missing. The report tree follows the project tree once all units are merged.
     ORBRecord funcDataNode(const ORBRecord& node) const;
     void takeSubmittedTemplateData(const ORBRecord& node) const;
     void giveProjectTaxValues(const ORBModel& unit, const QStringList& options) const;
