@@ -130,14 +130,36 @@ TEST_F(Editing, ARowWithSubmittedFiguresThatNoKeepRuleSavesIsNotDeleted)
 {
     generate({.bills = 1, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {
                   businessTable(priced, ptnOtherItem)[0].setIsNull(pfnDescription);
-                  appendRow(businessTable(priced, ptnResource), {{pfnCode, "unused"}, {pfnMarketRate, 12.5}});
               }});
     const SubmittedSide submitted = submittedSideOf(unit());
-    const ORBRecord unused = table(ptnResource).locate(pfnCode, "unused");
-    setValue(service(), unused, pfnCode, {});
-    for (const ORBRecord& row : {table(ptnOtherItem)[0], unused})
-        EXPECT_THROW_WITH(deleteRows(service(), {row}), VELException, "would be lost");
+    EXPECT_THROW_WITH(deleteRows(service(), {table(ptnOtherItem)[0]}), VELException, "would be lost");
     EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
+TEST_F(Editing, AResourceWhoseCodeWasClearedComesBackByItsSubmittedCode)
+{
+    generate({.bills = 1, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {
+                  appendRow(businessTable(priced, ptnResource), {{pfnCode, "priced"}, {pfnMarketRate, 12.5}});
+                  appendRow(businessTable(priced, ptnResource), {{pfnCode, "unpriced"}});
+              }});
+    const SubmittedSide submitted = submittedSideOf(unit());
+    ORBRecordList unused;
+    std::vector<std::pair<int, int>> places;
+    for (const char* code : {"priced", "unpriced"}) {
+        const ORBRecord resource = table(ptnResource).locate(pfnCode, code);
+        setValue(service(), resource, pfnCode, {});
+        unused.add(resource);
+        places.emplace_back(resource.id(), resource.recNo());
+    }
+    deleteRows(service(), unused);
+
+    EXPECT_TRUE(isWhole(unit(), submitted));
+    for (const auto& [id, position] : places) {
+        const ORBRecord back = table(ptnResource)[position];
+        EXPECT_EQ(back.id(), id);
+        EXPECT_TRUE(back.asBoolean(pfnIsRealDel));
+        EXPECT_EQ(back.asString(pfnCode), back.asString(pfn_SS_Code));
+    }
 }
 
 TEST_F(Editing, ANormSubmittedWithoutACodeDoesNotTakeOverAnother)

@@ -192,8 +192,9 @@ bool Rules::needCacheBidDLFData(const ORBRecord& row)
 
 bool Rules::needCacheResourceData(const ORBRecord& row)
 {
+    // By the submitted code alone: a user may have cleared the audited one.
     const bool isProject = static_cast<bool>(findBusinessTable(row.model(), ptnBidNode));
-    return !isProject && row.hasField(pfn_SS_Code) && isCoded(row) && !row.isNull(pfnCode);
+    return !isProject && row.hasField(pfn_SS_Code) && isCoded(row);
 }
 
 bool Rules::dealHasSSDayWorkItemTitleIDItemData(const ORBRecord& row)

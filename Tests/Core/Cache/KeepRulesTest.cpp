@@ -43,7 +43,7 @@ TEST(KeepRules, JudgeARowByItsOwnSubmittedDataAndByTheRowsBelowIt)
         {"day work of amount 0", {{ptnDayWorkItem, {{pfn_SS_Amount, 1e-13}}}}, false},
         {"table without a rule", {{ptnTaxTitle, described}}, false},
         {"resource with both codes", {{ptnResource, {{pfn_SS_Code, "C"}, {pfnCode, "C"}}}}, true},
-        {"resource without an audited code", {{ptnResource, coded}}, false},
+        {"resource whose audited code was cleared", {{ptnResource, coded}}, true},
         {"resource of a project", {{ptnResource, {{pfn_SS_Code, "C"}, {pfnCode, "C"}}}}, false, Project},
         {"priced bid fee", {{ptnBidDLF, priced}}, true, Project},
         {"settled bid fee, by amount", {{ptnBidDLF, priced}}, false, SettlementProject},
