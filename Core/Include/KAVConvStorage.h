@@ -71,7 +71,8 @@ public:
     void resumeLMMInfo(const ORBModel& cache, const ORBRecord& norm, IVELJobService* service);
     /// Places the stored norms below the norm `parent`.
     void resumeNormInfo(const ORBModel& cache, const ORBRecord& parent);
-    /// Hands `lines` to the norm's rows of `table`, within the caller's update.
+    /// Hands `lines` to the norm's rows of `table`, within the caller's update. Lines made anew stand in their stored
+    /// order, each before the next stored line that found a match.
     void resumeNormLMMInfos(const ORBModel& cache, const ORBRecord& norm, const ORBTable& table,
                             MIRList<KAVLMMInfo>& lines);
 

@@ -24,6 +24,17 @@ double total(const ORBTable& table, const QString& field)
     return sum;
 }
 
+/// In their order, of the rows that have one.
+QStringList submittedCodesOf(const ORBRecordList& rows)
+{
+    QStringList codes;
+    for (const ORBRecord& row : rows) {
+        if (!row.isNull(pfn_SS_Code))
+            codes << row.asString(pfn_SS_Code);
+    }
+    return codes;
+}
+
 QStringList valuesOf(const ORBRecordList& rows, const QString& field, bool deleted = false)
 {
     QStringList values;
@@ -212,6 +223,7 @@ TEST_F(Editing, AReplacedNormKeepsItsSubmittedValuesAndRemarks)
     setValue(service(), linesOf(norm)[0], pfnAuditingDeltaRemark, "含量偏高");
     deleteRows(service(), {linesOf(source)[2]});
     const double quantity = norm.asFloat(pfnQuantity);
+    const QStringList codes = submittedCodesOf(linesOf(norm));
 
     replaceRow(service(), norm, source);
 
@@ -221,6 +233,7 @@ TEST_F(Editing, AReplacedNormKeepsItsSubmittedValuesAndRemarks)
     EXPECT_NEAR(norm.asFloat(pfnRate), source.asFloat(pfnRate), 0.1);
     EXPECT_EQ(norm.asString(pfnAuditingDeltaRemark), "定额套用有误");
     EXPECT_EQ(valuesOf(linesOf(norm), pfnUsage), valuesOf(linesOf(source), pfnUsage));
+    EXPECT_EQ(submittedCodesOf(linesOf(norm)), codes);
     EXPECT_EQ(valuesOf(linesOf(norm), pfn_SS_Code)[0], shared.asString(pfnCode));
     EXPECT_EQ(valuesOf(linesOf(norm), pfnAuditingDeltaRemark).join(""), "含量偏高");
     EXPECT_FALSE(valuesOf(linesOf(norm), pfn_SS_Code, true).contains(""));
@@ -282,7 +295,7 @@ TEST_F(Editing, ANormEnteredAgainInOneCommandTakesThePlaceOfTheOldOne)
     EXPECT_EQ(normsOf(bill).count(), norms);
     EXPECT_EQ(entered.asInteger(pfn_SS_NormItemID), old.id());
     EXPECT_EQ(valuesOf(linesOf(entered), pfn_SS_Usage), QStringList(oldLines[0].asString(pfn_SS_Usage)));
-    EXPECT_EQ(linesOf(entered).count(), oldLines.count());
+    EXPECT_EQ(submittedCodesOf(linesOf(entered)), submittedCodesOf(oldLines));
 }
 
 TEST_F(Editing, OnlyTheOutermostCommandEndsTheCycleEvenUnderItsName)

@@ -4,6 +4,7 @@
 #include "KAVUtils.h"
 #include "MIRStrings.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace cacheFormat {
@@ -31,6 +32,18 @@ const NestedTwinTable* nestedTableCachedIn(const QString& cacheTable)
             return &nested;
     }
     return nullptr;
+}
+
+ORBRecordList inFormerOrder(const ORBRecordList& rows)
+{
+    if (rows.isEmpty() || !rows[0].hasField(pfnRecNo))
+        return rows;
+    std::vector<ORBRecord> ordered(rows.begin(), rows.end());
+    std::ranges::stable_sort(ordered, {}, [](const ORBRecord& row) { return row.asInteger(pfnRecNo); });
+    ORBRecordList list;
+    for (ORBRecord& row : ordered)
+        list.add(std::move(row));
+    return list;
 }
 
 bool isBusinessDBRecord(const ORBRecord& row)

@@ -23,6 +23,10 @@ const QString& cacheTableNameOf(const NestedTwinTable& nested);
 /// The nested table whose rows a cache table of the business database holds; null for any other.
 const NestedTwinTable* nestedTableCachedIn(const QString& cacheTable);
 
+/// Rows of one cache table in the order they had before they were deleted, rows of any other table as they are. A
+/// cached row holds the position it had when it was deleted; of two at one position, the one cached first stood first.
+ORBRecordList inFormerOrder(const ORBRecordList& rows);
+
 bool isBusinessDBRecord(const ORBRecord& row);
 bool isAuditingDBRecord(const ORBRecord& row);
 /// Of any namespace.

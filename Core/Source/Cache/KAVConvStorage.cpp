@@ -178,18 +178,19 @@ void KAVConvStorage::resumeNormLMMInfos(const ORBModel& cache, const ORBRecord& 
     dropSurvivors(lines, candidates, cache, table.fullName());
     excludeHaveSSInfoLMM(candidates);
 
+    // From the last stored line to the first, each new one goes right before the line placed just before it, so
+    // that the lines keep their order; the first placed, when it is new, is appended.
     int insertPosition = -1;
     for (auto stored = lines.crbegin(); stored != lines.crend(); ++stored) {
         ORBRecord line = getMatchedLMM(candidates, *stored);
-        if (line) {
-            insertPosition = line.recNo();
-        } else {
+        if (!line) {
             line = newSubmittedRow(table, stored->ssValues);
             line.setAsInteger(pfnResID, emptyResource.id());
             line.setAsInteger(pfnNormItemID, norm.id());
             line.setAsFloat(pfnFactor1, 0);
             table.insert(insertPosition, line);
         }
+        insertPosition = line.recNo();
         resumeAudiFieldInfo(line, stored->audiValues);
         deleteCacheInfo(cache, stored->id, table.fullName());
     }

@@ -239,7 +239,8 @@ ORBModel KAVNormRestore::cacheModel() const
 void KAVNormRestore::storeNormInfo(const ORBRecord& oldNorm, const ORBModel& model)
 {
     if (const ORBTable lines = findBusinessTable(model, m_lineTable))
-        m_stores[oldNorm.id()].storeLMMInfo(rowsLinkedTo(lines, pfnNormItemID, oldNorm.id()));
+        m_stores[oldNorm.id()].storeLMMInfo(
+            cacheFormat::inFormerOrder(rowsLinkedTo(lines, pfnNormItemID, oldNorm.id())));
 }
 
 void KAVNormRestore::doResumeNormInfo(const ORBRecord& newNorm, const ORBRecord& oldNorm)
