@@ -15,15 +15,31 @@ QStringList submittedSideOfNodes(const SavedProject& project)
     return lines;
 }
 
-/// An upgrade may pair further rows, but what was kept of the submitted side must all be there.
-void expectSubmittedSideKept(const SavedProject& later, const SavedProject& earlier)
+/// The side without the contract figures of the twins.
+SubmittedSide withoutContractFigures(SubmittedSide side)
 {
+    for (auto& [row, values] : side)
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [](const QString& value) { return value.startsWith(c_sHTPrefix); }),
+                     values.end());
+    return side;
+}
+
+enum class Later { Edited, Upgraded };
+
+/// An upgrade may pair further rows, and fill contract figures that the contrast left empty, but what was kept of the
+/// submitted side must all be there.
+void expectSubmittedSideKept(const SavedProject& later, const SavedProject& earlier, Later how)
+{
+    const auto sideOf = [how](const ORBModel& unit) {
+        return how == Later::Upgraded ? withoutContractFigures(submittedSideOf(unit)) : submittedSideOf(unit);
+    };
     EXPECT_EQ(submittedSideOfNodes(later), submittedSideOfNodes(earlier));
     for (const IVELJobFileInfo* entry : earlier.files().getNodeFileInfos()) {
         const ORBRecord node = earlier.nodes().findByID(entry->getNodeID());
-        const SubmittedSide was = submittedSideOf(earlier.unit(node));
+        const SubmittedSide was = sideOf(earlier.unit(node));
         const ORBModel unit = later.unit(node);
-        EXPECT_TRUE(std::ranges::includes(submittedSideOf(unit), was)) << node.asString(pfnNodeName);
+        EXPECT_TRUE(std::ranges::includes(sideOf(unit), was)) << node.asString(pfnNodeName);
         EXPECT_EQ(totalCost(unit, pfn_SS_Value), node.asFloat(pfn_SS_Amount)) << node.asString(pfnNodeName);
     }
 }
@@ -57,7 +73,7 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
         session.save(editedFile);
     }
     const SavedProject edited(editedFile);
-    expectSubmittedSideKept(edited, contrasted);
+    expectSubmittedSideKept(edited, contrasted, Later::Edited);
     EXPECT_LT(edited.node("1号楼土建工程").asFloat(pfnAmount), contrasted.node("1号楼土建工程").asFloat(pfnAmount));
     EXPECT_EQ(edited.node("1号楼地下室工程(送审)").asFloat(pfnAmount), 0);
 
@@ -65,7 +81,7 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
         makeOlder(model, Older::NoNodeAmount | Older::FloatCodes | Older::TenIndexes);
     });
     const SavedProject upgraded(readAndWrite(path("outdated.kav5"), "upgraded.kav5"));
-    expectSubmittedSideKept(upgraded, contrasted);
+    expectSubmittedSideKept(upgraded, contrasted, Later::Upgraded);
     expectSubmittedCopy(m_submitted, path("upgraded.kav5"));
     EXPECT_EQ(optionOf(upgraded.bid()).asEnum<AuditingProjType>(pfnAuditingProjType), AuditingProjType::Contrast);
     for (const ORBRecord& node : edited.nodes()) {

@@ -41,6 +41,30 @@ TEST_F(EditCommand, EditsUnitsAndTheProject)
     EXPECT_EQ(businessTable(project(), ptnResource).findByID(1).asString(pfnAuditingDeltaRemark), "已询价");
 }
 
+TEST_F(EditCommand, ADeletedNodeRowOfTheProjectSummaryStaysTheRowOfItsNode)
+{
+    generate();
+    const int building = unitNodes()[0].asInteger(pfnPID);
+    const ORBRecord row = businessTable(project(), ptnSummary).locate(pfnBidNodeID, building);
+    const double submitted = row.asFloat(pfn_SS_Amount);
+    const int rows = businessTable(project(), ptnSummary).recordCount();
+    // The change in the unit makes the project look for its building's row again.
+    const Outcome outcome = edit(QString(R"(
+        {'command': 'delete', 'table': 'Summary', 'ids': [%1]},
+        {UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 2, 'field': 'QuantityExpr', 'value': '12.5'})")
+                                     .arg(row.id()));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+    open(path("edited.kav5"));
+    const ORBTable summary = businessTable(project(), ptnSummary);
+    EXPECT_EQ(summary.recordCount(), rows);
+    const ORBRecordList ofBuilding = rowsLinkedTo(summary, pfnBidNodeID, building);
+    ASSERT_EQ(ofBuilding.count(), 1);
+    EXPECT_EQ(ofBuilding[0].id(), row.id());
+    EXPECT_TRUE(ofBuilding[0].asBoolean(pfnIsRealDel));
+    EXPECT_EQ(ofBuilding[0].asFloat(pfn_SS_Amount), submitted);
+}
+
 TEST_F(EditCommand, EditsASingleUnit)
 {
     readAndWrite(sample({.bills = 3, .singleUnit = true}));

@@ -14,8 +14,7 @@ QStringList submittedValuesOf(const ORBRecord& row)
     }
     const ORBRecord twin = KAVAuditingDBUtils::getAudiRecByBusRec(row, false);
     for (int position = 0; twin && position < twin.fieldCount(); ++position) {
-        // The contract figures belong to settlements, and are not kept for a deleted row.
-        if (twin[position].fieldSchema().isData() && !twin[position].fieldName().startsWith(c_sHTPrefix))
+        if (twin[position].fieldSchema().isData())
             add(twin[position]);
     }
     return values;

@@ -126,10 +126,12 @@ bool DeletedRowCache::needCacheField(const ORBFieldSchema& field, bool isBusines
                                         pfnOtherHSETitleID};
     if (isBusiness && alwaysKept.contains(field.name))
         return true;
-    if (field.name.startsWith(c_sHTPrefix) || field.kind == FieldKind::Calculated)
+    if (field.kind == FieldKind::Calculated)
         return false;
+    // A row comes back below the owner it had, even one that is never cached, such as a project summary's node.
     if (field.kind == FieldKind::Link)
-        return !isBusiness || field.name == pfnPID || isCacheable(field.masterTableName);
+        return !isBusiness || field.owning || field.name == pfnPID || isCacheable(field.masterTableName);
+    // A twin keeps all its values, the contract's figures too.
     return field.kind == FieldKind::Key || field.name.startsWith(prefix);
 }
 

@@ -4,8 +4,8 @@
 
 class IKAVService;
 
-/// Owns the cache model (CacheFormat.h) and copies deleted rows into it: of a business row its submitted values and
-/// its links, of a twin all but the contract figures.
+/// Owns the cache model (CacheFormat.h) and copies deleted rows into it: of a business row its submitted values, its
+/// owners and its links to cacheable rows; of a twin all it holds, the contract's figures included.
 class DeletedRowCache
 {
 public:

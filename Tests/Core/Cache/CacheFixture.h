@@ -77,7 +77,7 @@ private:
         }
         const ORBRecord twin = TwinSlot(row).find();
         for (int field = 0; twin && field < twin.fieldCount(); ++field) {
-            if (twin[field].fieldKind() == FieldKind::Data && !twin[field].fieldName().startsWith(c_sHTPrefix))
+            if (twin[field].fieldKind() == FieldKind::Data)
                 text += u'|' + twin.asString(field);
         }
         return text;

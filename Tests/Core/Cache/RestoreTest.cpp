@@ -67,7 +67,7 @@ TEST(DeletedRowCache, KeepsSubmittedValuesLinksAndPositionsUntilItIsEmptied)
     EXPECT_EQ(fieldsOf(businessTable(cache, ptnFBFXNormItem), false),
               (QStringList{pfnRecNo, pfnNormItemID, pfnPID, pfnBQItemID, pfnResID, pfn_GrossRateTempletID,
                            pfnHashCodeInNormDB, pfnNormItemType, pfnIsRealDel}));
-    EXPECT_TRUE(fieldsOf(findAuditingTable(cache, ptnFBFXLMMDetail), true).filter(c_sHTPrefix).isEmpty());
+    EXPECT_FALSE(fieldsOf(findAuditingTable(cache, ptnFBFXLMMDetail), true).filter(c_sHTPrefix).isEmpty());
     EXPECT_EQ(lines.findByID(line.id()).asInteger(pfnRecNo), 3);
     EXPECT_EQ(lines.findByID(line.id()).asInteger(pfnResID), KAVResourceUtils::findEmptyRecord(audit.model()[0]).id());
     const QStringList log =
