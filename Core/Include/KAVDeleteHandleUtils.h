@@ -46,7 +46,8 @@ public:
     static bool needCacheBidTables(const ORBRecord& row);
     static bool needCacheBidNodeNestTable(const ORBRecord& row);
 
-    // Titles: by their items and those of their sub-titles; the first three at every depth, the others one level down
+    // Titles: by their own submitted code or name, by their items, and by those of their sub-titles; the first three
+    // at every depth, the others one level down
 
     static bool needCacheBQItemTitleData(const ORBRecord& row);
     static bool needCacheNormItemTitleData(const ORBRecord& row);

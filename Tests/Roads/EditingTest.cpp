@@ -173,6 +173,34 @@ TEST_F(Editing, AResourceWhoseCodeWasClearedComesBackByItsSubmittedCode)
     }
 }
 
+TEST_F(Editing, ASubmittedTitleWithNothingBelowItComesBack)
+{
+    const std::vector<std::pair<QString, QVariantMap>> titles{
+        {ptnFBFXBQItemTitle, {{pfnCode, "A.9"}, {pfnDescription, "空分部"}}},
+        {ptnCSXMMeasureItemTitle, {{pfnDescription, "空措施"}}},
+        {ptnOtherItemTitle, {{pfnDescription, "空其他项目"}}},
+    };
+    generate({.bills = 1, .adjustUnit = [&](const ORBModel& priced, const ORBRecord&) {
+                  for (const auto& [name, values] : titles) {
+                      if (const ORBTable table = findBusinessTable(priced, name))
+                          appendRow(table, values);
+                  }
+              }});
+    const SubmittedSide submitted = submittedSideOf(unit());
+    for (const auto& [name, values] : titles) {
+        SCOPED_TRACE(name);
+        const ORBRecord title = table(name).locate(pfnDescription, values[pfnDescription]);
+        ASSERT_TRUE(title && !title.isNull(pfn_SS_Description));
+        const int id = title.id();
+        deleteRows(service(), {title});
+        const ORBRecord back = table(name).findByID(id);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back.asBoolean(pfnIsRealDel));
+        EXPECT_EQ(back.asString(pfnDescription), values[pfnDescription].toString());
+    }
+    EXPECT_TRUE(isWhole(unit(), submitted));
+}
+
 TEST_F(Editing, ANormSubmittedWithoutACodeDoesNotTakeOverAnother)
 {
     generate({.bills = 2, .adjustUnit = [](const ORBModel& priced, const ORBRecord&) {

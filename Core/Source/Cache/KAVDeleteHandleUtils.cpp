@@ -44,14 +44,27 @@ bool anyInTree(const ORBRecord& row, Rule passes)
            std::ranges::any_of(childrenOf(row), [&](const ORBRecord& child) { return anyInTree(child, passes); });
 }
 
+bool holdsSubmitted(const ORBRecord& row, const QString& field)
+{
+    const ORBField value = row.findField(field);
+    return value && !value.isNull();
+}
+
+/// A title of the submitted side shows its submitted code or name, even when nothing lies below it.
+bool isSubmittedTitle(const ORBRecord& title)
+{
+    return holdsSubmitted(title, pfn_SS_Code) || holdsSubmitted(title, pfn_SS_Description);
+}
+
 enum class Reach { DirectSubTitles, WholeSubTree };
 
-/// Whether the title or a sub-title within reach has an item that passes, or passes `titlePasses` itself.
+/// Whether the title or a sub-title within reach is a submitted one, passes `titlePasses` or has an item that passes.
 bool titleHolds(const ORBRecord& row, Reach reach, const QString& items, const QString& link, Rule itemPasses,
                 Rule titlePasses = nullptr)
 {
     const auto holds = [&](const ORBRecord& title) {
-        return (titlePasses && titlePasses(title)) || anyDetail(title, items, link, itemPasses);
+        return isSubmittedTitle(title) || (titlePasses && titlePasses(title)) ||
+               anyDetail(title, items, link, itemPasses);
     };
     const bool wholeSubTree = reach == Reach::WholeSubTree;
     return holds(row) ||

@@ -56,7 +56,10 @@ TEST(KeepRules, JudgeARowByItsOwnSubmittedDataAndByTheRowsBelowIt)
         {"input VAT ignores children", {{ptnInputVATSummary}, {ptnInputVATSummary, described}}, false},
 
         {"bill title, at any depth", {billTitle, billTitle, billTitle, {ptnFBFXBQItem, described}}, true},
-        {"bill title without submitted bills", {{ptnFBFXBQItemTitle, described}, bill}, false},
+        {"bill title that the auditor added", {billTitle, bill}, false},
+        {"submitted bill title without bills", {{ptnFBFXBQItemTitle, coded}}, true},
+        {"measure title, by a sub-title's name", {{ptnCSXMMeasureItemTitle}, {ptnCSXMMeasureItemTitle, described}}, true},
+        {"expense title, by its own name", {{ptnExtraExpenseTitle, described}}, true},
         {"norm title", {{ptnFBFXNormItemTitle}, {ptnFBFXNormItemTitle}, {ptnFBFXNormItem, coded}}, true, NormUnit},
         {"expense title, one level", {expenseTitle, expenseTitle, {ptnExtraExpense, described}}, true},
         {"expense title, two levels", {expenseTitle, expenseTitle, expenseTitle, {ptnExtraExpense, described}}, false},
