@@ -141,6 +141,7 @@ TEST_P(RandomEditing, LeavesTheSubmittedSideWhole)
     IVELJobService& job = service(GetParam().unit);
     const ORBModel model = job.getProjModel();
     const SubmittedSide submitted = submittedSideOf(model);
+    const SubmittedSide submittedProject = submittedSideOf(project());
     const double submittedTotal = businessTable(project(), ptnBidNode).findByID(rootNodeID).asFloat(pfn_SS_Amount);
     const QString submittedCosts = job.getBidNode().asString(pfn_SS_CostList);
 
@@ -184,6 +185,7 @@ TEST_P(RandomEditing, LeavesTheSubmittedSideWhole)
     m_session->save(path("edited.kav5"));
     open(path("edited.kav5"));
     EXPECT_TRUE(isWhole(service(GetParam().unit).getProjModel(), submitted));
+    EXPECT_TRUE(isWhole(project(), submittedProject));
     EXPECT_EQ(unitNodes()[GetParam().unit].asString(pfn_SS_CostList), submittedCosts);
     EXPECT_EQ(businessTable(project(), ptnBidNode).findByID(rootNodeID).asFloat(pfn_SS_Amount), submittedTotal);
 }
