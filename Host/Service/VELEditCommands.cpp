@@ -135,6 +135,11 @@ void VELEditCommands::setValue(IVELService& service, const ORBRecord& row, const
         throw VELException(QStringLiteral("%1 has no field \"%2\"").arg(row.tableSchema().fullName(), name));
     if (const char* obstacle = findObstacle(row, field.fieldSchema(), value.toString().isEmpty()))
         refuse(field, obstacle);
+    // A deleted row stands for what was submitted and is worth nothing in the audit; a figure set on it would count
+    // nowhere. Only the auditor's remark on it may change.
+    if (isSubmittedOnly(row) && field.fieldName() != pfnAuditingDeltaRemark)
+        throw VELException(describe(row) +
+                           QStringLiteral(" is deleted, and only its %1 can be set").arg(pfnAuditingDeltaRemark));
 
     service.execute(QStringLiteral("set"), [&] {
         if (field.fieldSchema().isExpression())

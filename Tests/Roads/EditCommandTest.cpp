@@ -26,7 +26,8 @@ TEST_F(EditCommand, EditsUnitsAndTheProject)
         {UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 2, 'field': 'QuantityExpr', 'value': '2.5 * 5'},
         {UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 3, 'with': 2},
         {'command': 'delete', 'table': '%1', 'ids': [%2]},
-        {'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'AuditingDeltaRemark', 'value': '已询价'})")
+        {'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'AuditingDeltaRemark', 'value': '已询价'},
+        {UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 1, 'field': 'AuditingDeltaRemark', 'value': '重复计算'})")
                                      .arg(ptnBidNode_BuildingIncentiveFee)
                                      .arg(building.asTable(pfnBuildingIncentiveFee)[0].id()));
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -34,6 +35,7 @@ TEST_F(EditCommand, EditsUnitsAndTheProject)
 
     open(path("edited.kav5"));
     EXPECT_EQ(table(ptnFBFXBQItem).findByID(2).asFloat(pfnQuantity), 12.5);
+    EXPECT_EQ(table(ptnFBFXBQItem).findByID(1).asString(pfnAuditingDeltaRemark), "重复计算");
     EXPECT_EQ(unitNodes()[0].asInteger(pfnBQItemCount_Del), 1);
     EXPECT_EQ(unitNodes()[0].asInteger(pfnBQItemCount_Edit), 2);
     const ORBRecord node = businessTable(project(), ptnBidNode).findByID(building.id());
@@ -94,6 +96,8 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {"{'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'MarketRate', 'value': 1}", "can be set"},
         {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 1}", "itself"},
         {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 2}", "is deleted"},
+        {"{UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 2, 'field': 'QuantityExpr', 'value': '10'}",
+         "row 2 of FBFX:BQItem is deleted, and only its AuditingDeltaRemark can be set"},
         {"{UNIT, 'command': 'replace', 'table': 'OtherItem', 'id': 1, 'with': 2}", "not an item"},
         {set("Colour", "1"), "no field \"Colour\""},
         {set("_ss_Amount", "1"), "read-only"},

@@ -39,9 +39,9 @@ public:
         else if (choice < 26)
             removeResourceOf(any(lines));
         else if (choice < 33)
-            VELEditCommands::setValue(m_service, any(norms), pfnQuantityExpr, m_dice.between(1, 50));
+            set(any(norms, live), pfnQuantityExpr, m_dice.between(1, 50));
         else if (choice < 38)
-            VELEditCommands::setValue(m_service, any(lines), pfnUsage, m_dice.between(1, 50) / 10.0);
+            set(any(lines, live), pfnUsage, m_dice.between(1, 50) / 10.0);
         else if (choice < 42 && items == ptnFBFXBQItem)
             m_service.execute("add", [&] { enter(m_unit.addBill(any(titles), "01B", "补充清单", "3"), any(norms)); });
         else if (choice < 50)
@@ -76,6 +76,13 @@ private:
         if (resource && !resource.asBoolean(pfnIsEmptyRes) &&
             resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty())
             m_service.execute("delete", [&] { resource.Delete(); });
+    }
+
+    /// Among the live rows there may be none.
+    void set(const ORBRecord& row, const QString& field, const QVariant& value)
+    {
+        if (row)
+            VELEditCommands::setValue(m_service, row, field, value);
     }
 
     void replace(const ORBRecord& row, const ORBRecord& source)
