@@ -7,6 +7,8 @@
 #include "OneBillUnit.h"
 #include "SampleRows.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 ORBModel sampleProject()
@@ -145,6 +147,20 @@ TEST(Restore, RebuildsBillsAndMeasuresFromTheSubmittedSideAndDropsWhatTheAuditor
               rowTexts(businessTable(audit.priced, ptnCSXMMeasureItem), pricing));
     EXPECT_EQ(audit.table(ptnCSXMFormulaEstiItem).recordCount(),
               businessTable(audit.priced, ptnCSXMFormulaEstiItem).recordCount());
+}
+
+TEST(Restore, BringsBackTheContractFiguresOfASettlementsTwins)
+{
+    CachedAudit audit(Template::SettlementUnitInside);
+    const ORBRecord bill = audit.table(ptnFBFXBQItem)[1];
+    const ORBTable twins = TwinSlot(bill).table();
+    const QStringList contract = fieldsOf(twins, true).filter(QRegularExpression('^' + c_sHTPrefix));
+    const QStringList before = rowTexts(twins, contract);
+    ASSERT_FALSE(TwinSlot(bill).find().isNull(c_sHTPrefix + pfnAmount));
+    bill.Delete();
+    audit.doRestoreCacheData();
+    EXPECT_EQ(rowTexts(twins, contract), before);
+    EXPECT_TRUE(audit.keepsItsWork());
 }
 
 TEST(Restore, AMeasureComesBackUnfrozenAndItsRateLockedGroupFollows)
