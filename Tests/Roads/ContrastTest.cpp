@@ -104,6 +104,23 @@ TEST_F(Contrast, OneSidedUnitsTakeTheProjectsTaxMethodOfTheSideTheyLack)
     EXPECT_TRUE(bill.isNull(pfn_SS_Amount) && KAVAuditingDBUtils::getAudiRecByBusRec(bill, false).isNull(pfnAmount));
 }
 
+TEST_F(Contrast, MakesUpNoSubmittedQuantityOfABillTitle)
+{
+    const auto quantities = [](double quantity) {
+        return SampleOptions{.adjustUnit = [quantity](const ORBModel& unit, const ORBRecord&) {
+            if (const ORBTable titles = findBusinessTable(unit, ptnFBFXBQItemTitle))
+                titles[0].setAsFloat(pfnQuantity, quantity);
+        }};
+    };
+    writeSamples(quantities(3), quantities(5));
+    ASSERT_TRUE(contrast());
+
+    const SavedProject result(m_output);
+    const ORBRecord title = businessTable(result.unit(result.node("1号楼土建工程")), ptnFBFXBQItemTitle)[0];
+    EXPECT_EQ(title.asFloat(pfnQuantity), 5);
+    EXPECT_TRUE(title.isNull(pfn_SS_Quantity)) << title.asString(pfn_SS_Quantity);
+}
+
 TEST_F(Contrast, TakesTheCostViewAndUnlinksWhatBelongsToTheUnits)
 {
     const auto submitted = [](const ORBModel& bid, const ORBModel&) {

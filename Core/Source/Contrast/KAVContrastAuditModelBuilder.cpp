@@ -50,11 +50,6 @@ void orderBills(const ORBModel& audited, const ORBModel& submitted)
         return;
     sortBillsIntoTreeOrder(audited);
     sortBillsIntoTreeOrder(submitted);
-    const ORBTable titles = findBusinessTable(audited, ptnFBFXBQItemTitle);
-    if (!titles || !titles.hasField(pfn_SS_Quantity))
-        return;
-    for (const ORBRecord& title : titles)
-        title.copyValue(pfn_SS_Quantity, title, pfnQuantity);
 }
 
 QString getMeasureCompareKey(const ORBRecord& measure, bool byTrade)

@@ -5,8 +5,8 @@
 #include "ORB.h"
 
 /// Carries a submitted unit's values into the audit model of its audited counterpart: measure items with all below
-/// them, day work that the audited unit lacks, indices, attributes and options. Bills, their norms, the resources and
-/// the other tables get no submitted values.
+/// them, day work that the audited unit lacks, indices, attributes and options. Bills and their titles, their norms,
+/// the resources and the other tables get no submitted values, and none is made up from an audited one.
 ///
 /// A builder serves one unit, on the thread that owns both models. The services are borrowed.
 class KAVContrastAuditModelBuilder
