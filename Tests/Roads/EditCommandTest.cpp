@@ -93,6 +93,8 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1, 99]}", "no row 99"},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1.5]}", "whole number"},
         {"{'command': 'delete', 'table': 'BidNode', 'ids': [0]}", "cannot be deleted"},
+        {"{UNIT, 'command': 'delete', 'table': 'Resource', 'ids': [1]}",
+         "row 1 of Resource cannot be deleted: it is used by lines"},
         {"{'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'MarketRate', 'value': 1}", "can be set"},
         {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 1}", "itself"},
         {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 2}", "is deleted"},
