@@ -4,6 +4,7 @@
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
+#include "NodeTree.h"
 #include "ORBFile.h"
 #include "ORBJson.h"
 #include "PricedTemplates.h"
@@ -81,6 +82,10 @@ QByteArray packModel(const QString& path, const QJsonValue& value)
         throw VELException(QStringLiteral("it is an audit's model, and only priced files can be packed"));
     const ORBModel model = loadPricedTemplate(templateFor(path, value.toObject()));
     pourJson(model, value.toObject());
+    // What the readers would refuse, or misprice, is refused before anything is written.
+    evaluateEveryField(model);
+    if (nodeOfFile(extractFileName(path)) == NodeType::Root)
+        checkNodeTree(model);
     return encodeModel(model);
 }
 

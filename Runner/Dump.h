@@ -10,5 +10,7 @@ QJsonObject dumpFile(const QString& file, const QString& password = {});
 QByteArray dumpFileText(const QString& file, const QString& password = {});
 
 /// The inverse for priced files: pours each model's rows into its shipped template, and replaces `file` atomically.
+/// What the readers would refuse or misprice (a formula that fails, nodes that are not one tree) is refused before
+/// anything is written.
 void packJson(const QJsonObject& entries, const QString& file, const QString& password = {});
 void packFile(const QString& jsonFile, const QString& file, const QString& password = {});

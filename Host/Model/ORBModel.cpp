@@ -267,6 +267,31 @@ void ORBModel::batchRemoveRecord(const ORBRecordList& rows) const
         rows[position].Delete();
 }
 
+namespace {
+
+void evaluateRows(const ORBTable& table)
+{
+    const ORBTableSchema& schema = table.tableSchema();
+    for (const ORBRecord& row : table) {
+        for (int field = 0; field < schema.fieldCount(); ++field) {
+            if (schema[field].kind == FieldKind::NestedTable)
+                evaluateRows(row.asTable(field));
+            else if (schema[field].isExpression() || schema[field].kind == FieldKind::Calculated)
+                row.value(field);
+        }
+    }
+}
+
+} // namespace
+
+void evaluateEveryField(const ORBModel& model)
+{
+    for (const ORBDatabase& database : model.databases()) {
+        for (const ORBTable& table : database.tables())
+            evaluateRows(table);
+    }
+}
+
 QString orb::initEngine(const QString& path)
 {
     return QDir::cleanPath(path);

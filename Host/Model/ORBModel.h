@@ -157,6 +157,11 @@ private:
     orb::Ref<orb::Model> m_model;
 };
 
+/// Evaluates every formula and expression of every row, nested rows included, as the readers of the model will. The
+/// first that fails, such as a circular formula or a figure that is too large, throws ORBException naming table, row
+/// and field.
+void evaluateEveryField(const ORBModel& model);
+
 /// Names the calculation engine of a new model. There is one language, so it carries nothing.
 struct WYNEngine
 {};

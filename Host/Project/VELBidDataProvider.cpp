@@ -4,6 +4,7 @@
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
+#include "NodeTree.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
@@ -89,6 +90,12 @@ void VELBaseBidDataProvider::checkLoaded()
 {
     const ORBModel bid = getReadOnlyBidModel();
     checkBidModel(bid);
+    try {
+        checkNodeTree(bid);
+    } catch (const VELException& refusal) {
+        // The work folder is taken off the message, which leaves the entry in the archive.
+        throw VELException(getBidFile() + ": " + refusal.message());
+    }
     QSet<int> nodeIDs;
     for (const ORBRecord& node : businessTable(bid, ptnBidNode)) {
         nodeIDs.insert(node.id());

@@ -2,9 +2,13 @@
 #include "Interruption.h"
 #include "MIRFiles.h"
 #include "MIRZipFile.h"
+#include "ORBFile.h"
 #include "Road.h"
 #include "Show.h"
 #include "TerminalProgress.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <csignal>
 #include <sstream>
@@ -147,6 +151,80 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     };
     for (const auto& [arguments, culprit, cause] : cases)
         expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, cause);
+}
+
+/// One value of a row that makes a project unsound: `pack` refuses it, and so does `generate` when another program
+/// has written it. An expression is given as its text.
+struct Unsound
+{
+    QString entry;
+    QString table;
+    QString key;
+    int id;
+    QString field;
+    QJsonValue value;
+    QString generateCulprit;
+    QString cause;
+
+    QJsonObject changedJson(QJsonObject entries) const
+    {
+        QJsonObject model = entries[entry].toObject();
+        QJsonObject tables = model[dbnBusinessDB].toObject();
+        QJsonArray rows = tables[table].toArray();
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            if (QJsonObject cells = row->toObject(); cells[key] == id) {
+                cells[field] = value;
+                *row = cells;
+            }
+        }
+        tables[table] = rows;
+        model[dbnBusinessDB] = tables;
+        entries[entry] = model;
+        return entries;
+    }
+
+    void changeArchive(MIRZipFile& archive) const
+    {
+        const ORBModel model = decodeModel(archive.readEntry(entry));
+        const ORBRecord row = model.table(dbnBusinessDB, table).findByID(id);
+        if (value.isString())
+            row.setExpression(field, value.toString());
+        else
+            row.setValue(field, value.toVariant());
+        archive.addData(entry, encodeModel(model));
+    }
+};
+
+TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingTheRow)
+{
+    sample({.units = 2, .bills = 1});
+    const QJsonObject entries = dumpFile(path("priced.vel5"));
+    const QString unit = "ORBFiles/VEL5.ORB";
+    const QString bid = "ORBFiles/ZAK4/Bid.ORB";
+    const QString bill = "table FBFX:BQItem, row 1, field ";
+    const Unsound cases[] = {
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "Quantity * 2", "BidNodeID=5",
+         bill + "Quantity: circular formula"},
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "RMBNum(1e300)", "BidNodeID=5",
+         bill + "QuantityExpr: 1e+300 is too large to be written in capitals"},
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e300 * 1e300", "BidNodeID=5",
+         bill + "QuantityExpr: a figure overflows"},
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e13", "BidNodeID=5",
+         "is beyond the largest figure, 1e+15"},
+        {bid, ptnBidNode, pfnBidNodeID, 5, pfnPID, 99, "\"bad.vel5\": " + bid,
+         "table BidNode, row 5, field PID: node 5 \"1号楼土建工程\" lies under node 99, which the project does not "
+         "have"},
+        {bid, ptnBidNode, pfnBidNodeID, 6, pfnPID, 5, "\"bad.vel5\": " + bid,
+         "table BidNode, row 6, field PID: node 6 \"1号楼地下室工程\" lies under the unit node 5"},
+    };
+    for (const Unsound& unsound : cases) {
+        SCOPED_TRACE(unsound.cause);
+        m_folder.write("bad.json", QJsonDocument(unsound.changedJson(entries)).toJson());
+        expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "\"bad.vel5\": " + unsound.entry, unsound.cause);
+
+        writeAltered("bad.vel5", [&](MIRZipFile& archive) { unsound.changeArchive(archive); });
+        expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, unsound.generateCulprit, unsound.cause);
+    }
 }
 
 TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)

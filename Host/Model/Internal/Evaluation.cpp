@@ -51,6 +51,14 @@ WYNData calculate(Row& row, Column& column)
     return run(*column.formula, row);
 }
 
+void checkFigure(const WYNData& value)
+{
+    if (value.type() == WYNData::Type::Number && std::abs(value.asFloat()) >= largestFigure) {
+        throw ORBException(QStringLiteral("%1 is beyond the largest figure, %2")
+                               .arg(floatToStr(value.asFloat()), QString::number(largestFigure)));
+    }
+}
+
 WYNData calculateOnce(Row& row, Column& column)
 {
     Memo& memo = row.memos[column.memo];
@@ -59,6 +67,7 @@ WYNData calculateOnce(Row& row, Column& column)
             throw ORBException(QStringLiteral("circular formula"));
         const QScopedValueRollback evaluating(memo.evaluating, true);
         WYNData value = calculate(row, column);
+        checkFigure(value);
         convert(value, column.schema->dataType);
         return value;
     } catch (const LocatedFailure&) {
@@ -76,6 +85,11 @@ std::optional<double> numberOf(const WYNData& value)
 }
 
 } // namespace
+
+void failOverflow()
+{
+    throw ORBException(QStringLiteral("a figure overflows"));
+}
 
 const Program& programFor(const QString& text, Shape& shape)
 {

@@ -32,8 +32,7 @@ QString capitalNumber(qint64 number)
 /// An amount as it is written on a cheque.
 QString capitalAmount(double amount)
 {
-    constexpr double largest = 1e15;
-    if (std::abs(amount) >= largest)
+    if (std::abs(amount) >= largestFigure)
         throw ORBException(QStringLiteral("%1 is too large to be written in capitals").arg(floatToStr(amount)));
     const qint64 cents = std::llround(roundHalfAway(std::abs(amount), 2) * 100);
     const qint64 yuan = cents / 100;

@@ -135,6 +135,20 @@ inline double zeroIfNull(double number)
     return std::isfinite(number) ? number : 0;
 }
 
+/// No formula or expression gives a figure this large, in either direction: an amount must stay one that can be
+/// written in capitals, and anything beyond is a mistake in the data, not a price.
+constexpr double largestFigure = 1e15;
+
+[[noreturn]] void failOverflow();
+
+/// Arithmetic that overflows is an error. As null it would count as 0, and silently drop a price from every sum.
+inline double finiteResult(double number)
+{
+    if (!std::isfinite(number))
+        failOverflow();
+    return number;
+}
+
 /// The same as `read(row, field).asFloat()`.
 inline double readFloat(Row& row, int field)
 {

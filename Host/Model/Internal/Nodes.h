@@ -86,7 +86,7 @@ struct QueryNode final : Node
                 return sum;
             });
         }
-        return sum ? WYNData(total) : first;
+        return sum ? WYNData(finiteResult(total)) : first;
     }
 
     Table* table = nullptr; ///< null for a nested table, which the next two name
@@ -99,7 +99,7 @@ struct QueryNode final : Node
 };
 
 /// A run of additions or of multiplications, kept flat so that a long sum nests no deeper than a short one.
-/// Null counts as 0, and a division by zero makes the result null.
+/// Null counts as 0, a division by zero makes the result null, and an overflow throws.
 struct ArithmeticNode final : Node
 {
     WYNData evaluate(const Context& context) const override { return WYNData(calculate(context)); }
@@ -111,10 +111,10 @@ struct ArithmeticNode final : Node
             const double value = operand->asFloat(context);
             if (sign == '/' && value == 0)
                 return nullNumber;
-            result = sign == '+'   ? result + value
-                     : sign == '-' ? result - value
-                     : sign == '*' ? result * value
-                                   : result / value;
+            result = finiteResult(sign == '+'   ? result + value
+                                  : sign == '-' ? result - value
+                                  : sign == '*' ? result * value
+                                                : result / value);
         }
         return result;
     }

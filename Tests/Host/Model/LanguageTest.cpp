@@ -128,6 +128,29 @@ TEST_F(Language, ACircularFormulaIsAnErrorUntilItIsBroken)
     EXPECT_EQ(child.asFloat("Quantity"), 0.5);
 }
 
+TEST_F(Language, AFigureThatOverflowsOrIsTooLargeIsAnErrorNotNull)
+{
+    const ORBRecord bill = bills.findByID(1);
+    const std::pair<QString, QString> cases[] = {
+        {"1e300 * 1e300", "row 1, field Quantity: a figure overflows"},
+        {"-1e308 - 1e308 + 1e308", "a figure overflows"},
+        {"1e300 * 1e300 / 0", "a figure overflows"},
+        {"1e15", "row 1, field Quantity: 1000000000000000 is beyond the largest figure, 1e+15"},
+        {"Value * -2.5e14", "-1000000000000000 is beyond"},
+    };
+    for (const auto& [text, cause] : cases) {
+        bill.setExpression("Quantity", text);
+        EXPECT_THROW_WITH(bill.asFloat("Quantity"), ORBException, cause);
+    }
+    bill.setExpression("Quantity", "Value * 2.5e14 - 1");
+    EXPECT_EQ(bill.asFloat("Quantity"), 999'999'999'999'999);
+
+    // Stored figures are taken as they are, but their sum is a formula's.
+    norms.findByID(1).asTable("Steps")[0].setAsFloat("Value", 1.7e308);
+    norms.findByID(1).asTable("Steps")[1].setAsFloat("Value", 1.7e308);
+    EXPECT_THROW_WITH(norms.findByID(1).asFloat("Amount"), ORBException, "field Amount: a figure overflows");
+}
+
 TEST_F(Language, AnEndlessChainOfFormulasDoesNotOverflowTheStack)
 {
     for (int id = 10; id < 20'000; ++id)

@@ -1,0 +1,55 @@
+#include "NodeTree.h"
+
+#include "Exceptions.h"
+#include "MIRStrings.h"
+#include "Vocabulary.h"
+
+namespace {
+
+QString nameOf(const ORBRecord& node)
+{
+    return QStringLiteral("node %1 \"%2\"").arg(intToStr(node.id()), node.asString(pfnNodeName));
+}
+
+[[noreturn]] void refuse(const ORBRecord& node, const QString& cause)
+{
+    throw VELException(QStringLiteral("table %1, row %2, field %3: %4 %5")
+                           .arg(ptnBidNode, intToStr(node.id()), pfnPID, nameOf(node), cause));
+}
+
+bool isRoot(const ORBRecord& node)
+{
+    return node.asEnum<NodeType>(pfnNodeType) == NodeType::Root;
+}
+
+void checkParent(const ORBRecord& node)
+{
+    const ORBRecord parent = node.masterRecord(pfnPID);
+    if (isRoot(node))
+        refuse(node, QStringLiteral("is a root, but lies under node %1").arg(node.asString(pfnPID)));
+    if (!parent) {
+        refuse(node, QStringLiteral("lies under node %1, which the project does not have, so it would be a second root")
+                         .arg(node.asString(pfnPID)));
+    }
+    if (parent.asEnum<NodeType>(pfnNodeType) == NodeType::Unit)
+        refuse(node, QStringLiteral("lies under the unit %1, and a unit holds no nodes").arg(nameOf(parent)));
+}
+
+} // namespace
+
+void checkNodeTree(const ORBModel& bid)
+{
+    const ORBTable nodes = businessTable(bid, ptnBidNode);
+    bool hasRoot = false;
+    for (const ORBRecord& node : nodes) {
+        if (!node.isNull(pfnPID)) {
+            checkParent(node);
+        } else if (!isRoot(node)) {
+            refuse(node, QStringLiteral("lies under no node, so it would be a second root"));
+        } else if (std::exchange(hasRoot, true)) {
+            refuse(node, QStringLiteral("is a second root"));
+        }
+    }
+    if (!hasRoot)
+        throw VELException(QStringLiteral("table %1: the project has no root node").arg(ptnBidNode));
+}
