@@ -27,7 +27,8 @@ public:
     static void syncCostIndex(const ORBTable& costIndexes, const ORBRecord& node, bool submitted);
     /// A node with a submitted cost list and no submitted name takes its own name as that, except in a contrast.
     static void synSSNodeName(const ORBRecord& node);
-    /// Carries the values of the unit's selected audit indices into the project's index tables.
+    /// Carries the values of the unit's selected audit indices into the project's index tables. An index whose text
+    /// is no number, such as an amount in words, leaves the node's detail row as it is, and adds none.
     static void syncDefMacroOfAnalyse(const ORBRecord& node, const ORBModel& unit);
     static void sysBQItemsCountsInfo(const ORBRecord& node, const ORBModel& unit);
     /// Does nothing.

@@ -297,6 +297,29 @@ TEST_F(Upgrade, TheProjectIsRepairedAndListsTheNewIndicesByName)
     EXPECT_EQ(rowsLinkedTo(businessTable(bid, ptnIndexInfoDetail), pfnAuditingIndexInfoID, tax.id()).count(), 3);
 }
 
+TEST_F(Upgrade, AnIndexInWordsLeavesTheFigureThatItsNodeHas)
+{
+    // A node that has a figure for an index whose text is an amount in words, as some earlier programs gave.
+    const QString inWords = "送审工程造价(大写)";
+    const auto makeOld = [&](const ORBModel& model, int nodeID) {
+        makeOlder(model, usualOlderTraits);
+        if (nodeID != rootNodeID)
+            return;
+        const ORBRecord index = appendRow(businessTable(model, ptnAuditingIndexInfo), {{pfnName, inWords}});
+        appendRow(businessTable(model, ptnIndexInfoDetail),
+                  {{pfnAuditingIndexInfoID, index.id()}, {pfnBidNodeID, firstUnitID}, {pfnIndex, 7}});
+    };
+    const ORBModel bid = modelsOf(upgrade(outdated({.units = 1, .bills = 2}, makeOld))).at(rootNodeID);
+
+    const ORBRecord index = businessTable(bid, ptnAuditingIndexInfo).locate(pfnName, inWords);
+    ASSERT_TRUE(index);
+    const ORBRecordList figures =
+        rowsLinkedTo(businessTable(bid, ptnIndexInfoDetail), pfnAuditingIndexInfoID, index.id());
+    ASSERT_EQ(figures.count(), 1);
+    EXPECT_EQ(figures[0].asInteger(pfnBidNodeID), firstUnitID);
+    EXPECT_EQ(figures[0].asFloat(pfnIndex), 7);
+}
+
 TEST_F(Upgrade, APluginHearsAllNineEvents)
 {
     std::mutex mutex;

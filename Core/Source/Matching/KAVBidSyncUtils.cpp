@@ -37,22 +37,26 @@ bool getsDetailRow(const ORBRecord& unitIndex)
            std::ranges::find(excludedTypes, unitIndex.asInteger(pfnIndexType)) == excludedTypes.end();
 }
 
-/// An index over figures that the unit lacks, such as the submitted cost of an added unit, is 0.
-double indexValue(const ORBRecord& unitIndex)
+/// The figure of an index. One over figures that the unit lacks, such as the submitted cost of an added unit, is 0;
+/// a text that is no number, such as an amount in words, has none.
+std::optional<double> indexValue(const ORBRecord& unitIndex)
 {
     const QString text = unitIndex.evalExpr(unitIndex.expression(pfnIndex)).asString();
-    return text.isEmpty() ? 0 : strToFloat(text);
+    return text.isEmpty() ? 0.0 : parseNumber(text);
 }
 
+/// A node's detail row keeps the figure that it has when the index gives none.
 void writeIndexDetail(const ORBTable& details, int indexID, int nodeID, const ORBRecord& unitIndex)
 {
     const ORBRecordList known = details.createRecordList(
         QStringLiteral("(AuditingIndexInfoID = %1) And (BidNodeID = %2)").arg(indexID).arg(nodeID));
-    if (known.count() == 1)
-        known[0].setAsFloat(pfnIndex, indexValue(unitIndex));
-    else if (getsDetailRow(unitIndex))
-        appendRow(details,
-                  {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, indexValue(unitIndex)}});
+    if (known.count() == 1) {
+        if (const std::optional<double> value = indexValue(unitIndex))
+            known[0].setAsFloat(pfnIndex, *value);
+    } else if (getsDetailRow(unitIndex)) {
+        if (const std::optional<double> value = indexValue(unitIndex))
+            appendRow(details, {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, *value}});
+    }
 }
 
 bool hasSubmittedCosts(const ORBTable& costIndexes)
