@@ -23,7 +23,8 @@ public:
                                                    KAVProductType productType);
 
     /// Writes the node's submitted or audited cost list, and leaves the table sorted by `CostIndexID`. In a contrast, a
-    /// unit without submitted costs writes no submitted list.
+    /// unit without submitted costs writes no submitted list. A cost index whose value cannot be read throws
+    /// VELException, naming the index and the unit, before anything is written.
     static void syncCostIndex(const ORBTable& costIndexes, const ORBRecord& node, bool submitted);
     /// A node with a submitted cost list and no submitted name takes its own name as that, except in a contrast.
     static void synSSNodeName(const ORBRecord& node);

@@ -320,6 +320,25 @@ TEST_F(Upgrade, AnIndexInWordsLeavesTheFigureThatItsNodeHas)
     EXPECT_EQ(figures[0].asFloat(pfnIndex), 7);
 }
 
+TEST_F(Upgrade, ACostIndexThatCannotBeReadFailsTheUpgradeByName)
+{
+    // No selected audit index reads the cost, so only the node's cost list would show it, as 0.
+    const auto makeOld = [](const ORBModel& model, int nodeID) {
+        makeOlder(model, usualOlderTraits);
+        if (nodeID != projectLevelID)
+            return;
+        businessTable(model, ptnCostIndex).locate(pfnCostIndexID, 1).setExpression(pfnValue, "'待定'");
+        for (const ORBRecord& index : businessTable(model, ptnAuditingIndexInfo))
+            index.setExpression(pfnSelected, "false");
+    };
+    const QString file = outdated({.units = 1, .bills = 2}, makeOld);
+
+    EXPECT_THROW_WITH(upgrade(file), VELException,
+                      "The cost index \"工程造价\" (1) of the unit \"项目级费用\" cannot be read: "
+                      "table CostIndex, row 1, field Value: '待定' is not a number");
+    EXPECT_FALSE(fileExists(path("new.kav5")));
+}
+
 TEST_F(Upgrade, APluginHearsAllNineEvents)
 {
     std::mutex mutex;

@@ -1,5 +1,6 @@
 #include "KAVBidSyncUtils.h"
 
+#include "Exceptions.h"
 #include "KAVSettlementSync.h"
 #include "MIRStrings.h"
 #include "UnitComposer.h"
@@ -7,6 +8,9 @@
 #include <algorithm>
 
 namespace {
+
+const QString unreadableCostIndexText =
+    QStringLiteral("The cost index \"%1\" (%2) of the unit \"%3\" cannot be read: %4");
 
 /// The counters of added, deleted and changed rows: in the order of their symbols.
 using CounterNames = std::array<const char*, 3>;
@@ -59,6 +63,19 @@ void writeIndexDetail(const ORBTable& details, int indexID, int nodeID, const OR
     }
 }
 
+/// A cost index that cannot be read leaves the unit's cost unknown, and its node must not take 0 for it.
+void requireReadable(const ORBTable& costIndexes, const ORBRecord& node, const QString& valueField)
+{
+    for (const ORBRecord& index : costIndexes) {
+        try {
+            index.asFloat(valueField);
+        } catch (const MIRException& failure) {
+            throw VELException(unreadableCostIndexText.arg(index.asString(pfnDescription), intToStr(index.id()),
+                                                           node.asString(pfnNodeName), failure.message()));
+        }
+    }
+}
+
 bool hasSubmittedCosts(const ORBTable& costIndexes)
 {
     return std::any_of(costIndexes.begin(), costIndexes.end(),
@@ -91,9 +108,12 @@ void KAVBidSyncUtils::syncKAVModelToBidWithoutBidService(const ORBRecord& node, 
 
 void KAVBidSyncUtils::syncCostIndex(const ORBTable& costIndexes, const ORBRecord& node, bool submitted)
 {
+    if (!costIndexes || !node)
+        return;
+    requireReadable(costIndexes, node, submitted ? pfn_SS_Value : pfnValue);
     if (!submitted)
         return VELBidSyncUtils::syncCostIndex(costIndexes, node);
-    if (!costIndexes || !node || (isContrastAudit(node.model()) && !hasSubmittedCosts(costIndexes)))
+    if (isContrastAudit(node.model()) && !hasSubmittedCosts(costIndexes))
         return;
     const QString costList = VELBidSyncUtils::buildCostList(costIndexes, pfn_SS_Value);
     if (node.hasField(pfn_SS__FloorArea) && !node.isNull(pfn_SS__FloorArea))

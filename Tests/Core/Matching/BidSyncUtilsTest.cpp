@@ -60,7 +60,7 @@ TEST(NodeSync, CostsCountsAndIndexValuesReachTheNode)
     }
 }
 
-TEST(NodeSync, CostListIsInIndexOrderAndAnUnreadableValueIsZero)
+TEST(NodeSync, CostListIsInIndexOrderAndAnUnreadableValueIsRefused)
 {
     const ORBRecord node = addNode(loadAuditTemplate(Template::Project), "土建");
     const ORBTable indexes = businessTable(loadAuditTemplate(Template::BillUnit), ptnCostIndex);
@@ -70,9 +70,14 @@ TEST(NodeSync, CostListIsInIndexOrderAndAnUnreadableValueIsZero)
     EXPECT_TRUE(node.isNull(pfn_SS_NodeName));
 
     appendRow(indexes, {{pfnID, 1}, {pfnCostIndexID, 9}, {pfnValue, "2.5"}});
-    appendRow(indexes, {{pfnID, 2}, {pfnCostIndexID, 3}, {pfnValue, "Value + 1"}});
+    appendRow(indexes, {{pfnID, 2}, {pfnCostIndexID, 3}, {pfnValue, "7"}});
     KAVBidSyncUtils::syncCostIndex(indexes, node, false);
-    EXPECT_EQ(node.asString(pfnCostList), "2=0;1=2.5");
+    EXPECT_EQ(node.asString(pfnCostList), "2=7;1=2.5");
+
+    appendRow(indexes, {{pfnID, 3}, {pfnCostIndexID, 5}, {pfnDescription, "其他"}, {pfnValue, "Value + 1"}});
+    EXPECT_THROW_WITH(KAVBidSyncUtils::syncCostIndex(indexes, node, false), VELException,
+                      "The cost index \"其他\" (3) of the unit \"土建\" cannot be read");
+    EXPECT_EQ(node.asString(pfnCostList), "2=7;1=2.5");
 }
 
 TEST(NodeSync, IndexRowsOfAUnitThatWasNeverSubmitted)
