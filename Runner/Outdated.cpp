@@ -2,6 +2,7 @@
 
 #include "FileKinds.h"
 #include "MIRFiles.h"
+#include "PrivateFolders.h"
 #include "VELBidDataProvider.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
@@ -57,7 +58,7 @@ void writeOutdated(const QString& audit, const QString& target, const ModelChang
 void writeOutdatedSample(const HostSetup& setup, const QString& file, const SampleOptions& options)
 {
     const QString folder = makePrivateFolder();
-    const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+    const auto removeFolder = qScopeGuard([&] { PrivateFolders::release(folder); });
     const QString priced = folder + QStringLiteral("sample.vel5");
     const QString audit = folder + QStringLiteral("sample.kav5");
     writeSample(priced, options, setup.password);

@@ -2,6 +2,7 @@
 #include "Interruption.h"
 #include "KAVPopupProgressForm.h"
 #include "MIRFiles.h"
+#include "PrivateFolders.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
 
@@ -19,9 +20,10 @@ namespace {
 
 enum ExitCode { Done = 0, Failed = 1, WrongUsage = 2 };
 
+/// The user knows the files that were given and the entries in them, not the folders that they were unpacked into.
 void printError(const QString& message)
 {
-    std::cerr << "costaudit: " << printable(message).toStdString() << '\n';
+    std::cerr << "costaudit: " << printable(PrivateFolders::nameUserFiles(message)).toStdString() << '\n';
 }
 
 /// Qt's window systems warn of things that a user cannot act on, and abort when they find no display.
@@ -73,6 +75,8 @@ void run(const Command::Action& action, bool windowed, char** argv)
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     int argc = 1; // the arguments are ours, and none is Qt's
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv, windowed);
+    // A run that was killed could not remove its folders.
+    PrivateFolders::removeAbandoned();
     const std::unique_ptr<IKAVProgressForm> form = makeProgressForm(windowed);
 
     Invocation call{findInstallation(), windowed};

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -89,19 +90,30 @@ public:
         // QSaveFile follows links, and would put a plain file in the place of a device or a pipe.
         if (const QFileInfo old(path); old.exists() && !old.isFile())
             throwFileError(FileOperation::Write, path, QStringLiteral("it is not a plain file"));
-        check(m_file.open(QIODevice::WriteOnly));
+        check([&] { return m_file.open(QIODevice::WriteOnly); });
     }
 
-    void write(const char* data, qint64 size) { check(m_file.write(data, size) == size); }
+    void write(const char* data, qint64 size)
+    {
+        check([&] { return m_file.write(data, size) == size; });
+    }
 
     // QSaveFile::commit alone overlooks a failure to write out its buffer, as on a full disk.
-    void commit() { check(m_file.flush() && m_file.commit()); }
+    void commit()
+    {
+        check([&] { return m_file.flush() && m_file.commit(); });
+    }
 
 private:
-    void check(bool succeeded) const
+    /// The system's own cause of a failure, when it gave one: after a failed write, as on a full disk, QSaveFile's
+    /// error string says only "Unknown error".
+    void check(const std::function<bool()>& operation)
     {
-        if (!succeeded)
-            throwFileError(FileOperation::Write, m_file.fileName(), m_file.errorString());
+        errno = 0;
+        if (operation())
+            return;
+        const int cause = errno;
+        throwFileError(FileOperation::Write, m_file.fileName(), cause ? qt_error_string(cause) : m_file.errorString());
     }
 
     QSaveFile m_file;

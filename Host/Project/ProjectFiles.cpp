@@ -3,8 +3,11 @@
 #include "MIRFiles.h"
 #include "MIRIniFile.h"
 #include "MIRZipFile.h"
+#include "PrivateFolders.h"
 #include "ScratchFile.h"
 #include "Vocabulary.h"
+
+#include <QDir>
 
 QString getUnitFileName(NodeType type, int nodeID)
 {
@@ -39,11 +42,7 @@ QString getEditorFolder(const QString& filesPath)
 QString makePrivateFolder()
 {
     FileOperationHook::pass(FileOperation::CreateFolder, QDir::tempPath());
-    QTemporaryDir folder(QDir::temp().absoluteFilePath(QStringLiteral("costaudit-XXXXXX")));
-    if (!folder.isValid())
-        throwFileError(FileOperation::CreateFolder, QDir::tempPath(), folder.errorString());
-    folder.setAutoRemove(false);
-    return includeTrailingPathDelimiter(folder.path());
+    return PrivateFolders::make();
 }
 
 ArchiveInfo readArchiveInfo(const QString& file, const QString& password)

@@ -49,7 +49,8 @@ QString findBidFile(const QString& filesPath);
 /// The folder of the submitted-side copy, ending in "/". It need not exist.
 QString getEditorFolder(const QString& filesPath);
 
-/// A new temporary folder that only this user can enter, ending in "/". The caller removes it.
+/// A new temporary folder that only this user can enter, ending in "/". The caller removes it with
+/// `PrivateFolders::release`.
 QString makePrivateFolder();
 
 struct ArchiveInfo

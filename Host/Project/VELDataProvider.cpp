@@ -5,6 +5,7 @@
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
+#include "PrivateFolders.h"
 #include "VELDebugLogUtils.h"
 #include "Vocabulary.h"
 
@@ -34,6 +35,7 @@ bool VELDataProvider::loadFromFile(const QString& file)
     const MIRZipFile archive(file, m_password);
     moveTo(makePrivateFolder(), true);
     m_loadedFile = file;
+    PrivateFolders::setSource(m_workPath, file);
     try {
         archive.extractTo(m_workPath);
         if (!fileExists(getOverviewFile()))
@@ -139,7 +141,7 @@ void VELDataProvider::moveTo(const QString& folder, bool own)
 
 void VELDataProvider::releaseWorkPath()
 {
-    if (m_ownsWorkPath && !QDir(m_workPath).removeRecursively())
+    if (m_ownsWorkPath && !PrivateFolders::release(m_workPath))
         VELDebugLogUtils::getInstance()->log(QStringLiteral("cannot remove ") + m_workPath);
 }
 

@@ -3,6 +3,8 @@
 #include "MIRFiles.h"
 #include "MIRZipFile.h"
 #include "ORBFile.h"
+#include "Outdated.h"
+#include "PrivateFolders.h"
 #include "Road.h"
 #include "Show.h"
 #include "TerminalProgress.h"
@@ -12,6 +14,7 @@
 
 #include <csignal>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -225,6 +228,100 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
         writeAltered("bad.vel5", [&](MIRZipFile& archive) { unsound.changeArchive(archive); });
         expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, unsound.generateCulprit, unsound.cause);
     }
+}
+
+TEST_F(CommandLine, NamesTheEntryOfTheUsersFileThatFails)
+{
+    m_folder.write("out.kav5", earlierOutput);
+    m_folder.write("edits.json", R"([{"unit": 5, "command": "delete", "table": "FBFX:BQItem", "ids": [1]}])");
+    readAndWrite(sample({.units = 1, .bills = 1}));
+    writeOutdatedSample(m_setup, path("old.kav5"), {.units = 1, .bills = 1});
+    const QString unit = "ORBFiles/VEL5.ORB";
+    for (const char* file : {"priced.vel5", "audit.kav5", "old.kav5"}) {
+        MIRZipFile archive(path(file));
+        archive.addData(unit, archive.readEntry(unit).left(1000));
+        archive.saveToFile(path(QString("cut-") + file));
+    }
+
+    const std::tuple<QStringList, QString> cases[] = {
+        {{"generate", "cut-priced.vel5"}, "工程BidNodeID=5,转换失败:cannot load the model cut-priced.vel5: " + unit},
+        {{"edit", "cut-audit.kav5", "edits.json"}, "cannot load the model cut-audit.kav5: " + unit},
+        {{"upgrade", "cut-old.kav5"},
+         "升级失败请重试: node 5, " + unit + ": cannot load the model cut-old.kav5: " + unit},
+    };
+    for (const auto& [arguments, culprit] : cases)
+        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, ": the file is cut short");
+}
+
+/// The program, with its files bounded in size as if the disk were full: a write beyond the bound fails.
+class BoundedProgram : public QProcess
+{
+public:
+    explicit BoundedProgram(rlim_t bytes) : m_bytes(bytes) {}
+
+private:
+    void setupChildProcess() override
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{m_bytes, m_bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    rlim_t m_bytes;
+};
+
+TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
+{
+    sample({.units = 1, .bills = 1});
+    // Unpacking the project, saving a unit of the audit, and writing the audit fail in turn.
+    for (const rlim_t bytes : {10 << 10, 24 << 10, 40 << 10}) {
+        SCOPED_TRACE(bytes);
+        BoundedProgram program(bytes);
+        start(program, {"generate", "priced.vel5", "-o", "out.kav5"});
+        ASSERT_TRUE(program.waitForFinished(-1));
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_TRUE(error.contains(QRegExp(R"(^costaudit: .*"(priced.vel5|out.kav5)[":].*: File too large\n$)")) &&
+                    !error.contains("costaudit-"))
+            << error;
+        EXPECT_EQ(m_folder.files(), QStringList{"priced.vel5"});
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+TEST_F(CommandLine, RemovesTheFoldersOfKilledRunsAndNoOthers)
+{
+    sample({.units = 3, .bills = 20});
+    const QString live = makePrivateFolder(); // of this process, which lives on
+    // Named like a folder of the program's own, but no run of it holds a lock for it.
+    ASSERT_TRUE(QDir::temp().mkdir("costaudit-abcdef-ghijkl"));
+    const QStringList kept = leftovers();
+
+    QStringList abandoned;
+    for (int attempt = 0; attempt < 20 && abandoned.isEmpty(); ++attempt) {
+        QProcess killed;
+        start(killed, {"generate", "priced.vel5", "-o", "out.kav5"});
+        // Its lock is complete once it has a folder.
+        const auto hasFolder = [&] {
+            QStringList folders = leftovers().filter(QRegExp("^costaudit-\\w+-\\w+$"));
+            for (const QString& name : kept)
+                folders.removeOne(name);
+            return !folders.isEmpty();
+        };
+        while (!hasFolder() && !killed.waitForFinished(1))
+            ;
+        killed.kill();
+        killed.waitForFinished(-1);
+        abandoned = leftovers();
+        for (const QString& name : kept)
+            abandoned.removeOne(name);
+    }
+    ASSERT_FALSE(abandoned.isEmpty());
+
+    outputOf({"show", "priced.vel5"});
+    EXPECT_EQ(leftovers(), kept);
+    EXPECT_TRUE(PrivateFolders::release(live));
+    EXPECT_TRUE(QDir::temp().rmdir("costaudit-abcdef-ghijkl"));
 }
 
 TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)

@@ -5,6 +5,7 @@
 #include "Contrast/KAVBidCompareModelBuilder.h"
 #include "KAVUtils.h"
 #include "MIRFiles.h"
+#include "PrivateFolders.h"
 #include "VELDebugLogUtils.h"
 #include "VELORBUtils.h"
 
@@ -61,7 +62,8 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         deleteSessionFiles(*submittedProvider);
 
         const QString temporary = KAVUtils::getUniqueKAVTempPath();
-        const auto removeTemporary = qScopeGuard([&temporary] { QDir(temporary).removeRecursively(); });
+        const auto removeTemporary = qScopeGuard([&temporary] { PrivateFolders::release(temporary); });
+        PrivateFolders::setSource(temporary, submittedFile);
         copySubmittedFiles(submittedProvider->getWorkPath(), temporary);
         report(ReadProgress::submittedRead);
         m_newFuncDataModel = {};

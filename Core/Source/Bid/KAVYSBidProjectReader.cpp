@@ -7,6 +7,7 @@
 #include "KAVBidSyncUtils.h"
 #include "KAVYSBidDataProvider.h"
 #include "MIRFiles.h"
+#include "PrivateFolders.h"
 #include "Upgrade/KAVUpdateServiceMgr.h"
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
@@ -31,11 +32,14 @@ void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file)
         return;
     const int nodeID = missing.first();
     const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
-    const auto type = node ? node.asEnum<NodeType>(pfnNodeType) : NodeType::Unit;
     const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
-    const QString fileName = entry ? entry->getFileName() : getUnitFileName(type, nodeID);
-    QString cause = QStringLiteral("node %1 lacks its file %2/%3").arg(nodeID).arg(CVELFilesFolderName, fileName);
-    if (node && type == NodeType::Unit && SUDFileUtils::isYSFile(file))
+    QString cause =
+        entry
+            ? QStringLiteral("node %1 lacks its file %2/%3").arg(nodeID).arg(CVELFilesFolderName, entry->getFileName())
+            : QStringLiteral("node %1 has no file entry in %2/%3")
+                  .arg(nodeID)
+                  .arg(CVELFilesFolderName, configIniFileName);
+    if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && SUDFileUtils::isYSFile(file))
         cause = unitMissingText + ' ' + cause;
     throw VELException(fileErrorText(FileOperation::Read, file, cause));
 }
@@ -145,6 +149,7 @@ void KAVYSBidProjectReader::loadMissingModels(const IVELBidDataProvider& provide
 void KAVYSBidProjectReader::createBackupProvider(IVELBidDataProvider* source)
 {
     m_backupProvider = std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen);
+    PrivateFolders::setSource(m_backupProvider->getWorkPath(), PrivateFolders::sourceOf(source->getWorkPath()));
     VELFileUtils::copyDirectory(source->getORBFilesPath(), m_backupProvider->getWorkPath());
 }
 

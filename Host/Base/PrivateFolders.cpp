@@ -1,0 +1,175 @@
+#include "PrivateFolders.h"
+
+#include "FileOperationHook.h"
+#include "MIRFiles.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const QString prefix = QStringLiteral("costaudit-");
+const QString lockSuffix = QStringLiteral(".lock");
+/// The run's part of a name, and a folder's own part after it.
+constexpr int idLength = 6;
+
+/// The lock of this process in one temporary folder, held while the process has folders there.
+struct RunLock
+{
+    std::unique_ptr<QLockFile> lock;
+    QString id;
+    int folders = 0;
+};
+
+/// What this process has made and not yet released, and what every folder held.
+struct Registry
+{
+    std::mutex mutex;
+    std::map<QString, RunLock> runs;              ///< by temporary folder
+    std::map<QString, QString> temporaryOfFolder; ///< of each folder not yet released
+    QHash<QString, QString> sources;
+};
+
+Registry& registry()
+{
+    static Registry folders;
+    return folders;
+}
+
+QString lockOf(const QString& temporary, const QString& id)
+{
+    return temporary + '/' + prefix + id + lockSuffix;
+}
+
+/// Null when a live process holds the lock, or when the file is no lock that QLockFile wrote. The lock of a process
+/// that has ended is taken over, and so is one left without its content for a minute, by a process that ended as it
+/// was writing it: the system's lock on the file, which a live process holds from the start, keeps that from being
+/// taken however old it is.
+std::unique_ptr<QLockFile> takeLock(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(60'000);
+    return lock->tryLock(0) ? std::move(lock) : nullptr;
+}
+
+QString randomID()
+{
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString id;
+    for (int index = 0; index < idLength; ++index)
+        id += letters[QRandomGenerator::global()->bounded(letters.size())];
+    return id;
+}
+
+/// Takes the run's lock in the temporary folder before its first folder there, so that no folder is ever without one.
+void lockRun(RunLock& run, const QString& temporary)
+{
+    errno = 0;
+    for (int attempt = 0; !run.lock && attempt < 16; ++attempt) {
+        run.id = randomID();
+        run.lock = takeLock(lockOf(temporary, run.id));
+    }
+    if (!run.lock) {
+        const int cause = errno; // QLockFile names no cause of its own
+        throwFileError(FileOperation::CreateFolder, temporary,
+                       cause ? qt_error_string(cause) : QStringLiteral("a lock cannot be made in it"));
+    }
+}
+
+/// The names that this program gives: of a run's lock, with its run's part, and of a folder of some run.
+const QRegularExpression ownLockName(QRegularExpression::anchoredPattern(prefix + QStringLiteral("([A-Za-z0-9]{6})") +
+                                                                         QRegularExpression::escape(lockSuffix)));
+const QRegularExpression
+    ownFolderName(QRegularExpression::anchoredPattern(prefix + QStringLiteral("[A-Za-z0-9]{6}-[A-Za-z0-9]{6}")));
+
+} // namespace
+
+QString PrivateFolders::make()
+{
+    const QString temporary = QDir::tempPath();
+    Registry& folders = registry();
+    const std::lock_guard guard(folders.mutex);
+    RunLock& run = folders.runs[temporary];
+    const auto dropUnused = qScopeGuard([&] {
+        if (run.folders == 0)
+            folders.runs.erase(temporary);
+    });
+    if (!run.lock)
+        lockRun(run, temporary);
+    QTemporaryDir folder(temporary + '/' + prefix + run.id + QStringLiteral("-XXXXXX"));
+    if (!folder.isValid())
+        throwFileError(FileOperation::CreateFolder, temporary, folder.errorString());
+    folder.setAutoRemove(false);
+    const QString path = includeTrailingPathDelimiter(folder.path());
+    ++run.folders;
+    folders.temporaryOfFolder[path] = temporary;
+    return path;
+}
+
+bool PrivateFolders::release(const QString& folder)
+{
+    const bool removed = QDir(folder).removeRecursively();
+    Registry& folders = registry();
+    const std::lock_guard guard(folders.mutex);
+    const auto found = folders.temporaryOfFolder.find(includeTrailingPathDelimiter(folder));
+    if (found != folders.temporaryOfFolder.end()) {
+        // The lock ends only with the run's last folder there, when it is gone.
+        if (const auto run = folders.runs.find(found->second); run != folders.runs.end() && --run->second.folders == 0)
+            folders.runs.erase(run);
+        folders.temporaryOfFolder.erase(found);
+    }
+    return removed;
+}
+
+void PrivateFolders::removeAbandoned()
+{
+    const QDir temporary = QDir::temp();
+    for (const QString& lockName : temporary.entryList({prefix + '*' + lockSuffix}, QDir::Files)) {
+        const QRegularExpressionMatch lock = ownLockName.match(lockName);
+        if (!lock.hasMatch())
+            continue;
+        const std::unique_ptr<QLockFile> abandoned = takeLock(temporary.absoluteFilePath(lockName));
+        if (!abandoned)
+            continue; // its run is alive, or it is no lock of ours
+        const QString runFolders = prefix + lock.captured(1) + '-' + '*';
+        for (const QString& name : temporary.entryList({runFolders}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (ownFolderName.match(name).hasMatch())
+                QDir(temporary.absoluteFilePath(name)).removeRecursively();
+        }
+    }
+}
+
+void PrivateFolders::setSource(const QString& folder, const QString& userFile)
+{
+    Registry& folders = registry();
+    const std::lock_guard guard(folders.mutex);
+    folders.sources.insert(includeTrailingPathDelimiter(folder), userFile);
+}
+
+QString PrivateFolders::sourceOf(const QString& folder)
+{
+    Registry& folders = registry();
+    const std::lock_guard guard(folders.mutex);
+    return folders.sources.value(includeTrailingPathDelimiter(folder));
+}
+
+QString PrivateFolders::nameUserFiles(QString message)
+{
+    Registry& folders = registry();
+    const std::lock_guard guard(folders.mutex);
+    for (auto folder = folders.sources.cbegin(); folder != folders.sources.cend(); ++folder) {
+        message.replace(folder.key(), *folder + QStringLiteral(": "));
+        message.replace(folder.key().chopped(1), *folder);
+    }
+    return message;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+/// The program's private folders in the temporary folder. A process that has folders there holds a lock there,
+/// "costaudit-RUN.lock", taken before its first folder and ended after its last; its folders are named
+/// "costaudit-RUN-XXXXXX". The system ends the lock with the process, however that ends, so a later run can tell the
+/// folders of runs that no longer exist. Safe on any thread.
+namespace PrivateFolders {
+
+/// A new folder that only this user can enter, ending in "/". Throws MIRException. The caller releases it.
+QString make();
+/// Removes the folder, then ends its lock. False when not all of it could be removed; a later run then removes it.
+bool release(const QString& folder);
+/// Removes the folders of runs that ended without removing them, and nothing else: never the folder of a live run,
+/// nor one without a lock of the program's own.
+void removeAbandoned();
+
+/// Notes that the folder holds the content of the user's file of that name.
+void setSource(const QString& folder, const QString& userFile);
+/// The user's file that the folder holds; empty when there is none.
+QString sourceOf(const QString& folder);
+/// `message` with each path inside a private folder that holds a user's file given as "USERFILE: ENTRY". What holds
+/// which file is kept after the folder goes, since the message of a failure outlives the folder.
+QString nameUserFiles(QString message);
+
+} // namespace PrivateFolders
