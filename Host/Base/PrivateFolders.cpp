@@ -40,10 +40,12 @@ struct Registry
     QHash<QString, QString> sources;
 };
 
+/// Never destroyed: a folder that outlives the process must keep its lock file, which the system then no longer holds,
+/// so that the next run removes it.
 Registry& registry()
 {
-    static Registry folders;
-    return folders;
+    static Registry* const folders = new Registry;
+    return *folders;
 }
 
 QString lockOf(const QString& temporary, const QString& id)
