@@ -76,6 +76,7 @@ QStringList findBelow(const QString& folder, const std::function<bool(const fs::
 void openForReading(QFile& file)
 {
     FileOperationHook::pass(FileOperation::Read, file.fileName());
+    refuseUnlessPlainFile(file.fileName());
     if (!file.open(QIODevice::ReadOnly))
         throwFileError(FileOperation::Read, file.fileName(), file.errorString());
 }
@@ -177,6 +178,14 @@ QByteArray readFile(const QString& path)
     if (!file.atEnd())
         throwFileError(FileOperation::Read, path, QStringLiteral("the file is too large"));
     return content;
+}
+
+void refuseUnlessPlainFile(const QString& path)
+{
+    std::error_code error;
+    const fs::file_type type = fs::status(toPath(path), error).type();
+    if (!error && type != fs::file_type::regular && type != fs::file_type::not_found)
+        throwFileError(FileOperation::Read, path, QStringLiteral("it is not a plain file"));
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& content)

@@ -29,6 +29,10 @@ QStringList findFolders(const QString& folder);
 
 QByteArray readFile(const QString& path);
 
+/// Throws, naming the file, when something other than a plain file stands at `path`, as a folder, a pipe or a device
+/// does: opening a pipe waits for a writer, and a device may never end. What is absent passes, for opening to tell.
+void refuseUnlessPlainFile(const QString& path);
+
 /// Replaces the file in one step: after a failure the old file is whole. Its folder must exist.
 void writeFileAtomically(const QString& path, const QByteArray& content);
 

@@ -29,6 +29,7 @@ QString errorText(int code)
 /// The first bytes of a file; throws when it cannot be read.
 QByteArray signatureOf(const QString& path)
 {
+    refuseUnlessPlainFile(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throwFileError(FileOperation::Read, path, file.errorString());

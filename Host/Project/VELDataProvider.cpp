@@ -30,6 +30,7 @@ VELDataProvider::~VELDataProvider()
 
 bool VELDataProvider::loadFromFile(const QString& file)
 {
+    refuseUnlessPlainFile(file);
     if (!fileExists(file))
         return false;
     const MIRZipFile archive(file, m_password);

@@ -9,6 +9,7 @@
 #include "Show.h"
 #include "TerminalProgress.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -54,6 +55,15 @@ protected:
             << run.err;
         EXPECT_TRUE(folderContent() == before);
         EXPECT_EQ(leftovers(), QStringList());
+    }
+
+    /// As expectRefusal, for input that could keep the program waiting or working: the refusal comes at once.
+    void expectPromptRefusal(const QStringList& arguments, const QString& culprit, const QString& cause) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        expectRefusal(arguments, culprit, cause);
+        EXPECT_LT(clock.elapsed(), 10000) << arguments.join(' ');
     }
 
     /// The standard output of a run that succeeds in silence.
@@ -357,6 +367,31 @@ TEST_F(CommandLine, RefusesAnOutputThatItCannotOrMustNotWrite)
     ASSERT_EQ(mkfifo(qUtf8Printable(path("pipe.kav5")), 0600), 0);
     expectRefusal({"generate", "priced.vel5", "-o", "pipe.kav5"}, "pipe.kav5", "not a plain file");
     expectRefusal({"sample", "out.kav5"}, "out.kav5", "ends in .vel5");
+}
+
+TEST_F(CommandLine, RefusesAPipeOrADeviceAsInputAtOnce)
+{
+    sample({.units = 1, .bills = 1});
+    readAndWrite(path("priced.vel5"));
+    m_folder.write("edits.json", "[]");
+    for (const char* name : {"pipe.vel5", "pipe.kav5", "pipe.json"})
+        ASSERT_EQ(mkfifo(qUtf8Printable(path(name)), 0600), 0);
+    const QStringList cases[] = {
+        {"generate", "pipe.vel5", "-o", "out.kav5"},
+        {"contrast", "pipe.vel5", "priced.vel5", "-o", "out.kav5"},
+        {"contrast", "priced.vel5", "pipe.vel5", "-o", "out.kav5"},
+        {"upgrade", "pipe.kav5", "-o", "out.kav5"},
+        {"edit", "pipe.kav5", "edits.json", "-o", "out.kav5"},
+        {"edit", "audit.kav5", "pipe.json", "-o", "out.kav5"},
+        {"show", "pipe.kav5"},
+        {"dump", "pipe.vel5"},
+        {"pack", "pipe.json", "-o", "out.vel5"},
+    };
+    for (const QStringList& arguments : cases) {
+        const QString pipe = arguments.filter("pipe.").first();
+        expectPromptRefusal(arguments, '"' + pipe + "\": it is not a plain file", "");
+    }
+    expectPromptRefusal({"dump", "/dev/zero"}, "/dev/zero", "not a plain file");
 }
 
 TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)
