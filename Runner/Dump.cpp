@@ -118,6 +118,11 @@ void forEntry(FileOperation operation, const QString& file, const QString& path,
 QJsonObject dumpFile(const QString& file, const QString& password)
 {
     const MIRZipFile archive(file, password);
+    if (archive.unpackedSize() > largestDumpedFile) {
+        throwFileError(FileOperation::Read, file,
+                       QStringLiteral("its entries hold %1, and dump prints a file of at most %2")
+                           .arg(dataSizeText(archive.unpackedSize()), dataSizeText(largestDumpedFile)));
+    }
     QJsonObject entries;
     for (const QString& path : archive.entryNames()) {
         const QByteArray content = path.endsWith('/') ? QByteArray() : archive.readEntry(path);
@@ -128,7 +133,11 @@ QJsonObject dumpFile(const QString& file, const QString& password)
 
 QByteArray dumpFileText(const QString& file, const QString& password)
 {
-    return printableJson(QJsonDocument(dumpFile(file, password)).toJson());
+    try {
+        return printableJson(QJsonDocument(dumpFile(file, password)).toJson());
+    } catch (const std::bad_alloc&) { // as Qt throws for a text of more than 2 GiB
+        throwFileError(FileOperation::Read, file, QStringLiteral("its JSON form is too large to print"));
+    }
 }
 
 void packJson(const QJsonObject& entries, const QString& file, const QString& password)

@@ -5,6 +5,10 @@
 
 #include <QJsonObject>
 
+/// The JSON form of a model is some twenty to forty times the size of its file, and it is held whole, so a file whose
+/// entries hold more than this is refused before any is read.
+constexpr quint64 largestDumpedFile = quint64(32) << 20;
+
 QJsonObject dumpFile(const QString& file, const QString& password = {});
 /// The same as indented UTF-8 that ends in a line break, with every character escaped that could steer a terminal.
 QByteArray dumpFileText(const QString& file, const QString& password = {});

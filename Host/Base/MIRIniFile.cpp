@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <deque>
 
 // QSettings only ever sees a scratch copy. It caches files by path, size and time, and on the real file that would
 // hide a quick replacement, report a malformed file only once, and leave lock files in a project's folder.
@@ -31,6 +32,41 @@ bool holdsNull(const QByteArray& content)
     return content.contains('\0') || (content.contains('\\') && QString::fromLatin1(content).contains(escapedNull));
 }
 
+/// Parsing is the dear part of reading, and a run reads a few files again and again, the overview of its work folder
+/// most of all. So the sections of the contents last parsed are kept by their bytes, and cannot go stale.
+class ParsedContents
+{
+public:
+    std::optional<Sections> find(const QByteArray& content)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = std::ranges::find(m_kept, content, &Kept::first);
+        return found == m_kept.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    void keep(const QByteArray& content, const Sections& sections)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_kept.emplace_front(content, sections);
+        if (m_kept.size() > capacity)
+            m_kept.pop_back();
+    }
+
+private:
+    using Kept = std::pair<QByteArray, Sections>;
+    static constexpr size_t capacity = 8;
+
+    std::mutex m_mutex;
+    std::deque<Kept> m_kept;
+};
+
+[[noreturn]] void refuseSize(FileOperation operation, const QString& fileName, qint64 size)
+{
+    throwFileError(operation, fileName,
+                   QStringLiteral("it holds %1, and an ini file may hold at most %2")
+                       .arg(dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
+}
+
 [[noreturn]] void failMalformed(const QString& fileName)
 {
     throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
@@ -38,6 +74,10 @@ bool holdsNull(const QByteArray& content)
 
 Sections parse(QByteArray content, const QString& fileName)
 {
+    static ParsedContents parsed;
+    if (std::optional<Sections> known = parsed.find(content))
+        return *std::move(known);
+    const QByteArray read = content;
     if (holdsNull(content))
         failMalformed(fileName);
     // QSettings takes a file that it fails to read for an empty one, so ours ends in a mark.
@@ -62,12 +102,18 @@ Sections parse(QByteArray content, const QString& fileName)
         failMalformed(fileName);
     if (sections.remove(endSection) == 0)
         throwFileError(FileOperation::Read, fileName, QStringLiteral("it cannot be read to its end as an ini file"));
+    parsed.keep(read, sections);
     return sections;
 }
 
 Sections load(const QString& fileName)
 {
-    return fileExists(fileName) || directoryExists(fileName) ? parse(readFile(fileName), fileName) : Sections();
+    if (!fileExists(fileName) && !directoryExists(fileName))
+        return {};
+    const QByteArray content = readFile(fileName);
+    if (content.size() > MIRIniFile::largestFile)
+        refuseSize(FileOperation::Read, fileName, content.size());
+    return parse(content, fileName);
 }
 
 QStringList sortedValues(const Sections& sections)
@@ -101,6 +147,8 @@ void save(const QString& fileName, const Sections& sections)
     const QByteArray content = settings.status() == QSettings::NoError ? readFile(scratch.path()) : QByteArray();
     if (holdsNull(content))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("an ini file cannot hold a null character"));
+    if (content.size() > MIRIniFile::largestFile)
+        refuseSize(FileOperation::Write, fileName, content.size());
     if (sortedValues(parse(content, fileName)) != sortedValues(sections))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("its temporary copy cannot be written"));
     writeFileAtomically(fileName, content);

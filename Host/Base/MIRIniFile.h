@@ -17,6 +17,10 @@
 class MIRIniFile
 {
 public:
+    /// The most that an ini file may hold, in bytes: a Config.ini holds about 230 for each unit of a project. A larger
+    /// file is refused, and none is written.
+    static constexpr qint64 largestFile = 1 << 20;
+
     /// An absent file is an empty one; an unreadable or malformed file throws MIRException.
     explicit MIRIniFile(const QString& fileName);
 

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -59,6 +60,15 @@ QString floatToStr(double value)
     std::array<char, 48> text;
     const char* end = std::to_chars(text.data(), text.data() + text.size(), value, format).ptr;
     return QString::fromLatin1(text.data(), static_cast<int>(end - text.data()));
+}
+
+QString dataSizeText(quint64 bytes)
+{
+    quint64 unit = 1;
+    while (unit < (quint64(1) << 60) && bytes >= unit * 1024)
+        unit *= 1024;
+    const int decimals = bytes % unit == 0 ? 0 : 1; // so that a bound reads as it was set
+    return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), decimals, QLocale::DataSizeIecFormat);
 }
 
 QString boolToStr(bool value, bool useWords)

@@ -13,6 +13,9 @@ QString intToStr(qint64 value);
 /// from 1e21 on get an exponent.
 QString floatToStr(double value);
 
+/// A number of bytes as "512 MiB" or "2.2 GiB".
+QString dataSizeText(quint64 bytes);
+
 /// "True" and "False" when `useWords`, else "-1" and "0".
 QString boolToStr(bool value, bool useWords = false);
 

@@ -2,6 +2,8 @@
 
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
+#include "MIRIniFile.h"
+#include "MIRStrings.h"
 #include "MIRZipStreams.h"
 
 #include <QFileInfo>
@@ -21,6 +23,14 @@ bool isSafeName(const QString& name)
     });
 }
 
+/// The most that an entry of this name may unpack to, and what such an entry is called.
+std::pair<quint64, const char*> boundOf(const QString& name)
+{
+    if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+        return {MIRIniFile::largestFile, "an ini file"};
+    return {MIRZipBounds::entry, "an entry"};
+}
+
 } // namespace
 
 MIRZipException::MIRZipException(Reason reason, const QString& fileName, const QString& cause)
@@ -37,19 +47,15 @@ MIRZipFile::MIRZipFile(const QString& fileName, const QString& password)
     QSet<QString> seen;
     for (quint64 index = 0; index < m_reader->count(); ++index) {
         const QString name = m_reader->name(index);
-        const auto refuse = [&](const char* cause) {
-            throw MIRZipException(MIRZipException::Reason::UnsafeEntry, fileName,
-                                  QStringLiteral("the entry \"%1\" %2").arg(name, QLatin1String(cause)));
-        };
-        if (!isSafeName(name))
-            refuse("is not a path inside the archive's folder");
-        if (m_reader->isLink(index))
-            refuse("is a symbolic link");
         if (seen.contains(name))
-            refuse("occurs twice");
+            throw MIRZipException(MIRZipException::Reason::UnsafeEntry, fileName,
+                                  QStringLiteral("the entry \"%1\" occurs twice").arg(name));
+        checkEntry(index, name);
         seen.insert(name);
         m_entries.push_back({name, index});
+        m_unpackedSize += m_reader->size(index);
     }
+    checkUnpackedSize();
 }
 
 MIRZipFile::~MIRZipFile() = default;
@@ -156,6 +162,44 @@ void MIRZipFile::add(Entry entry)
         m_entries[index] = std::move(entry);
     else
         m_entries.push_back(std::move(entry));
+}
+
+void MIRZipFile::checkEntry(quint64 index, const QString& name) const
+{
+    const auto refuse = [&](const QString& cause) {
+        throw MIRZipException(MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
+                              QStringLiteral("the entry \"%1\" %2").arg(name, cause));
+    };
+    if (!isSafeName(name))
+        refuse(QStringLiteral("is not a path inside the archive's folder"));
+    if (m_reader->isLink(index))
+        refuse(QStringLiteral("is a symbolic link"));
+    // Otherwise a file could be swapped without the password. A folder holds nothing that is read.
+    if (m_reader->isEncrypted() && !m_reader->isEncrypted(index) && !name.endsWith('/'))
+        refuse(QStringLiteral("is not locked, though the archive is"));
+    const quint64 size = m_reader->size(index);
+    if (const auto [most, kind] = boundOf(name); size > most) {
+        refuse(QStringLiteral("would unpack to %1, and %2 may hold at most %3")
+                   .arg(dataSizeText(size), QLatin1String(kind), dataSizeText(most)));
+    }
+}
+
+void MIRZipFile::checkUnpackedSize() const
+{
+    const auto refuse = [&](const QString& cause) {
+        throw MIRZipException(
+            MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
+            QStringLiteral("its entries would unpack to %1, %2").arg(dataSizeText(m_unpackedSize), cause));
+    };
+    if (m_unpackedSize > MIRZipBounds::total)
+        refuse(QStringLiteral("and an archive may hold at most %1").arg(dataSizeText(MIRZipBounds::total)));
+    const quint64 packed = m_reader->archiveSize();
+    if (m_unpackedSize > std::max(MIRZipBounds::floor, MIRZipBounds::ratio * packed)) {
+        refuse(QStringLiteral("%1 times the archive's own %2, and an archive may unpack to at most %3 times its size")
+                   .arg(m_unpackedSize / std::max<quint64>(packed, 1))
+                   .arg(dataSizeText(packed))
+                   .arg(MIRZipBounds::ratio));
+    }
 }
 
 void MIRZipFile::checkIndex(int index) const

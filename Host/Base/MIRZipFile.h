@@ -24,6 +24,24 @@ private:
     Reason m_reason;
 };
 
+/// What an archive that is opened may unpack to. Every file of this program fits with room to spare: a model file holds
+/// at most 256 MiB of content, and a project of a thousand units some gigabytes. The sizes that the archive's directory
+/// states are checked as it opens, before any byte is unpacked; an entry that gives more than it states is refused as
+/// it is unpacked.
+namespace MIRZipBounds {
+
+/// One entry; an ini file holds at most MIRIniFile::largestFile.
+constexpr quint64 entry = quint64(512) << 20;
+/// All entries together.
+constexpr quint64 total = quint64(16) << 30;
+/// All entries together, against the size of the archive itself: stored models pack to about their own size and texts
+/// to a tenth, but a crafted entry to a thousandth or less. An archive smaller than `floor` / `ratio` may unpack to
+/// `floor`.
+constexpr quint64 ratio = 20;
+constexpr quint64 floor = quint64(64) << 20;
+
+} // namespace MIRZipBounds
+
 /// A zip archive, for one thread at a time. Adding and deleting change this object only; saveToFile writes it out.
 /// Entry names are relative paths with "/", and a folder's ends in "/". Every failure throws MIRException.
 class MIRZipFile
@@ -32,7 +50,9 @@ public:
     /// An empty archive.
     MIRZipFile();
     /// Opens an archive and checks the password, which is ignored when the archive has none. An archive is refused
-    /// when it holds a link, a name twice, or a name that leads out of the folder it is extracted to.
+    /// when its directory and the headers of its entries disagree, when it holds a link, a name twice, or a name that
+    /// leads out of the folder it is extracted to, when it is locked but holds a file that is not, and when it would
+    /// unpack beyond MIRZipBounds.
     explicit MIRZipFile(const QString& fileName, const QString& password = {});
     ~MIRZipFile();
     Q_DISABLE_COPY_MOVE(MIRZipFile)
@@ -44,6 +64,8 @@ public:
     int indexOf(const QString& name) const;
     /// Whether the archive that was opened needs a password.
     bool isEncrypted() const;
+    /// The bytes that the entries of the archive that was opened unpack to, as its directory states them.
+    quint64 unpackedSize() const { return m_unpackedSize; }
 
     QByteArray readEntry(const QString& name) const;
     /// Writes every entry below `folder`, which is created. An entry that is not of its declared size is refused.
@@ -71,9 +93,12 @@ private:
     };
 
     void add(Entry entry);
+    void checkEntry(quint64 index, const QString& name) const;
+    void checkUnpackedSize() const;
     void checkIndex(int index) const;
     QByteArray contentOf(const Entry& entry) const;
 
     std::unique_ptr<Reader> m_reader;
     std::vector<Entry> m_entries;
+    quint64 m_unpackedSize = 0;
 };

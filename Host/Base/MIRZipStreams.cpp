@@ -3,6 +3,7 @@
 #include "MIRFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -43,15 +44,19 @@ MIRZipFile::Reader::Reader(const QString& fileName, const QString& password) : m
     FileOperationHook::pass(FileOperation::Read, fileName);
     if (signatureOf(fileName).isEmpty())
         fail(Reason::NotAZip, QStringLiteral("it is empty, not a zip archive"));
+    m_archiveSize = QFileInfo(fileName).size();
+    // Names and sizes are read from the directory alone; the consistency check compares them with each entry's own
+    // header, so that a damaged directory cannot rename an entry or change its size unnoticed. What the data itself
+    // unpacks to is checked against the directory as it is read.
     int code = 0;
-    m_archive.reset(zip_open(fileName.toUtf8().constData(), ZIP_RDONLY, &code));
+    m_archive.reset(zip_open(fileName.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!m_archive)
         failToOpen(code);
 
     if (!password.isEmpty())
         zip_set_default_password(m_archive.get(), password.toUtf8().constData());
     for (quint64 index = 0; index < count() && !m_encrypted; ++index) {
-        m_encrypted = stat(index).encryption_method != ZIP_EM_NONE;
+        m_encrypted = isEncrypted(index);
         if (m_encrypted)
             open(index); // tries the password
     }
@@ -73,6 +78,16 @@ bool MIRZipFile::Reader::isLink(quint64 index) const
     zip_uint32_t attributes = 0;
     zip_file_get_external_attributes(m_archive.get(), index, 0, &system, &attributes);
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & unixTypeMask) == unixLinkType;
+}
+
+bool MIRZipFile::Reader::isEncrypted(quint64 index) const
+{
+    return stat(index).encryption_method != ZIP_EM_NONE;
+}
+
+quint64 MIRZipFile::Reader::size(quint64 index) const
+{
+    return stat(index).size;
 }
 
 MIRZipFile::Reader::Stream MIRZipFile::Reader::open(quint64 index) const
@@ -122,6 +137,10 @@ zip_stat_t MIRZipFile::Reader::stat(quint64 index) const
 
 void MIRZipFile::Reader::failToOpen(int code) const
 {
+    if (code == ZIP_ER_INCONS) {
+        fail(Reason::Damaged,
+             QStringLiteral("the archive is damaged: its directory and the headers of its entries disagree"));
+    }
     if (code != ZIP_ER_NOZIP)
         fail(Reason::Damaged, QStringLiteral("the archive is damaged (%1)").arg(errorText(code)));
     // The directory of entries stands at the end: a file that starts as an archive and has none has lost its end.

@@ -20,10 +20,16 @@ public:
     Reader(const QString& fileName, const QString& password);
 
     const QString& fileName() const { return m_fileName; }
+    /// The size of the archive itself.
+    quint64 archiveSize() const { return m_archiveSize; }
+    /// Whether any entry is encrypted.
     bool isEncrypted() const { return m_encrypted; }
     quint64 count() const;
     QString name(quint64 index) const;
     bool isLink(quint64 index) const;
+    bool isEncrypted(quint64 index) const;
+    /// What the entry unpacks to, as the directory states it.
+    quint64 size(quint64 index) const;
 
     /// The stream throws as soon as the entry proves damaged or of another size than it declares.
     Stream open(quint64 index) const;
@@ -36,6 +42,7 @@ private:
     [[noreturn]] void fail(MIRZipException::Reason reason, const QString& cause) const;
 
     QString m_fileName;
+    quint64 m_archiveSize = 0;
     ZipHandle m_archive{nullptr, zip_discard};
     bool m_encrypted = false;
 };

@@ -58,11 +58,12 @@ protected:
     }
 
     /// As expectRefusal, for input that could keep the program waiting or working: the refusal comes at once.
-    void expectPromptRefusal(const QStringList& arguments, const QString& culprit, const QString& cause) const
+    void expectPromptRefusal(const QStringList& arguments, const QString& culprit, const QString& cause,
+                             const QStringList& environment = {}) const
     {
         QElapsedTimer clock;
         clock.start();
-        expectRefusal(arguments, culprit, cause);
+        expectRefusal(arguments, culprit, cause, environment);
         EXPECT_LT(clock.elapsed(), 10000) << arguments.join(' ');
     }
 
@@ -392,6 +393,37 @@ TEST_F(CommandLine, RefusesAPipeOrADeviceAsInputAtOnce)
         expectPromptRefusal(arguments, '"' + pipe + "\": it is not a plain file", "");
     }
     expectPromptRefusal({"dump", "/dev/zero"}, "/dev/zero", "not a plain file");
+}
+
+TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
+{
+    const QString password = "COSTAUDIT_PASSWORD=secret";
+    const QByteArray priced = readFile(sample({.units = 1, .bills = 1}));
+    const QByteArray unit = MIRZipFile(path("priced.vel5")).entryNames().filter("ORBFiles/VEL").first().toUtf8();
+    // One bit of the name in the directory, which stands after the entry's own header: VEL5.ORB becomes WEL5.ORB.
+    QByteArray flipped = priced;
+    flipped.replace(flipped.lastIndexOf(unit) + unit.indexOf("VEL"), 1, "W");
+    m_folder.write("flipped.vel5", flipped);
+    writeAltered("bomb.vel5",
+                 [](MIRZipFile& zip) { zip.addData("ORBFiles/SHBasisFile/a.txt", QByteArray(100 << 20, 0)); });
+    writeAltered("long.vel5", [](MIRZipFile& zip) {
+        QByteArray lines = zip.readEntry("Overview.ini");
+        for (int line = 0; line < 1000000; ++line)
+            lines += 'k' + QByteArray::number(line) + "=1\n";
+        zip.addData("Overview.ini", lines);
+    });
+    outputOf({"sample", "locked.vel5", "--units=1", "--bills=1"}, {password});
+    addPlainEntry(path("locked.vel5"), "Overview.ini", MIRZipFile(path("priced.vel5")).readEntry("Overview.ini"));
+
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"generate", "flipped.vel5", "-o", "out.kav5"}, "its directory and the headers of its entries disagree"},
+        {{"generate", "bomb.vel5", "-o", "out.kav5"}, "times the archive's own"},
+        {{"dump", "bomb.vel5"}, "times the archive's own"},
+        {{"generate", "long.vel5", "-o", "out.kav5"}, "\"Overview.ini\" would unpack to 9.4 MiB"},
+        {{"generate", "locked.vel5", "-o", "out.kav5"}, "\"Overview.ini\" is not locked"},
+    };
+    for (const auto& [arguments, cause] : cases)
+        expectPromptRefusal(arguments, '"' + arguments[1] + '"', cause, {password});
 }
 
 TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "MIRFiles.h"
+#include "MIRZipFile.h"
 #include "ORBJson.h"
 #include "Sample.h"
 #include "TestSupport.h"
@@ -19,6 +20,17 @@ TEST(Dump, PackingItGivesTheSameJsonUnderThePassword)
         EXPECT_TRUE(dumpFileText(folder.path("b.vel5"), "secret") == json);
         EXPECT_THROW_WITH(dumpFile(folder.path("b.vel5")), MIRException, "password");
     }
+}
+
+TEST(Dump, RefusesAFileTooLargeForItsJsonFormBeforeReadingIt)
+{
+    const TempFolder folder;
+    writeSample(folder.path("a.vel5"), {.units = 1, .bills = 1});
+    MIRZipFile archive(folder.path("a.vel5"));
+    archive.addData("ORBFiles/SHBasisFile/a.txt", QByteArray(int(largestDumpedFile), ' '));
+    archive.saveToFile(folder.path("a.vel5"));
+    EXPECT_THROW_WITH(dumpFile(folder.path("a.vel5")), MIRException,
+                      "a.vel5\": its entries hold 32.1 MiB, and dump prints a file of at most 32 MiB");
 }
 
 class Pack : public testing::Test

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <zip.h>
+
 ArchiveTest::ArchiveTest() : m_formerTemporary(QDir::tempPath().toLocal8Bit())
 {
     qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
@@ -37,4 +39,16 @@ std::unique_ptr<IVELBidDataProvider> readProject(IVELBidProjectReader& reader, c
     bool updated = false;
     reader.read(file, &provider, password, updated, false, update, false, false, false);
     return std::unique_ptr<IVELBidDataProvider>(provider);
+}
+
+void addPlainEntry(const QString& file, const QString& name, const QByteArray& content)
+{
+    zip_t* archive = zip_open(qUtf8Printable(file), 0, nullptr);
+    ASSERT_NE(archive, nullptr);
+    zip_source_t* source = zip_source_buffer(archive, content.constData(), content.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, qUtf8Printable(name), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0);
+    // A replaced entry would keep the encryption of the one that it replaces.
+    ASSERT_EQ(zip_file_set_encryption(archive, index, ZIP_EM_NONE, nullptr), 0);
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }

@@ -27,3 +27,6 @@ NewProject makeSmallProject();
 /// Reads a project with no flag but `update`.
 std::unique_ptr<IVELBidDataProvider> readProject(IVELBidProjectReader& reader, const QString& file,
                                                  QString password = {}, bool update = true);
+
+/// Adds an entry, or replaces one, that is not encrypted, as MIRZipFile never writes one into a locked archive.
+void addPlainEntry(const QString& file, const QString& name, const QByteArray& content);

@@ -35,13 +35,29 @@ TEST(IniFile, AMalformedFileIsRefusedEveryTime)
         R"(x=@Variant(\0\0\0\t\x7f\xff\xff\xf0))",
         R"(x=a,\x40Variant(\x10000\x10000\x10000\t\x7f\xff\xff\xf0))",
         R"(x="@"Variant(\200000\200000\200000\t\x7f\xff\xff\xf0))",
-        "x=@Variant(" + QByteArray(R"(\0\0\0\t\0\0\0\x1)").repeated(100000) + ')',
+        "x=@Variant(" + QByteArray(R"(\0\0\0\t\0\0\0\x1)").repeated(50000) + ')',
     };
     for (const QByteArray& content : contents) {
         const QString file = folder.write("bad.ini", content);
         for (int round = 0; round < 2; ++round)
             EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "bad.ini\": it is not a well-formed");
     }
+}
+
+TEST(IniFile, NeitherReadsNorWritesAFileBeyondItsBound)
+{
+    const TempFolder folder;
+    const QByteArray value(1000, 'v');
+    QByteArray content = "[A]\n";
+    while (content.size() < MIRIniFile::largestFile - 2 * value.size())
+        content += QByteArray::number(content.size()) + '=' + value + '\n';
+    const QString file = folder.write("a.ini", content);
+    MIRIniFile ini(file);
+    EXPECT_THROW_WITH(ini.writeString("A", "more", value + value), MIRException,
+                      "a.ini\": it holds 1.0 MiB, and an ini file may hold at most 1 MiB");
+    EXPECT_TRUE(readFile(file) == content);
+    folder.write("a.ini", content + "more=" + value + value);
+    EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "a.ini\": it holds 1.0 MiB, and an ini file may hold at most");
 }
 
 TEST(IniFile, LockersDeferTheWriteAndReportItsFailure)

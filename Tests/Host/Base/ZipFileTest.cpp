@@ -1,5 +1,6 @@
 #include "MIRFiles.h"
 #include "MIRZipFile.h"
+#include "ProjectArchives.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -18,11 +19,26 @@ QByteArray archiveBytes(const TempFolder& folder, const QString& password = {})
     return readFile(folder.path("p.zip"));
 }
 
-/// Overwrites a 32-bit field of the entry's record in the central directory.
-QByteArray withField(QByteArray bytes, int offset, quint32 value)
+/// Where a 32-bit field stands in an entry's record in the central directory, and in the entry's own header.
+struct Field
 {
-    qToLittleEndian(value, bytes.data() + bytes.indexOf("PK\1\2") + offset);
+    int central;
+    int local;
+};
+constexpr Field flagsAndMethod{8, 6}, checksum{16, 14}, size{24, 22};
+
+/// Overwrites a 32-bit field of every entry's record in the central directory.
+QByteArray withField(QByteArray bytes, int offset, quint32 value, const char* record = "PK\1\2")
+{
+    for (int at = bytes.indexOf(record); at >= 0; at = bytes.indexOf(record, at + 1))
+        qToLittleEndian(value, bytes.data() + at + offset);
     return bytes;
+}
+
+/// Overwrites the field in the directory and in the entries' own headers alike, as a forger would.
+QByteArray forged(const QByteArray& bytes, Field field, quint32 value)
+{
+    return withField(withField(bytes, field.central, value), field.local, value, "PK\3\4");
 }
 
 } // namespace
@@ -66,15 +82,23 @@ TEST(ZipFile, AnArchiveWithoutEntriesIsStillAnArchive)
 TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
 {
     using enum MIRZipException::Reason;
-    constexpr int flagsAndMethodField = 8, checksumField = 16, sizeField = 24, attributesField = 38;
+    constexpr int attributesField = 38;
     const TempFolder folder;
     const QByteArray good = archiveBytes(folder);
     const auto renamed = [&](const char* name) { return QByteArray(good).replace("aa/evil", name); };
+    // The name stands in the entry's header first, then in the directory.
+    const QByteArray renamedInDirectory = QByteArray(good).replace(good.lastIndexOf("aa/evil"), 7, "aa/evim");
+    MIRZipFile many;
+    for (int number = 0; number < 40; ++number)
+        many.addData(QString("aa/%1").arg(number), text);
+    many.saveToFile(folder.path("p.zip"));
+    const QByteArray forty = readFile(folder.path("p.zip"));
     const struct
     {
         const char* what;
         QByteArray bytes;
         MIRZipException::Reason reason;
+        const char* cause = "";
     } cases[] = {
         {"empty", "", NotAZip},
         {"text", text, NotAZip},
@@ -86,23 +110,46 @@ TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
         {"absolute", renamed("/a/evil"), UnsafeEntry},
         {"drive", renamed("C:/evil"), UnsafeEntry},
         {"link", withField(good, attributesField, 0120777U << 16), UnsafeEntry},
-        {"larger than declared", withField(good, sizeField, 10), Damaged},
-        {"smaller than declared", withField(good, sizeField, 2000000000), Damaged},
-        {"wrong checksum", withField(good, checksumField, 1), Damaged},
-        {"unknown compression", withField(good, flagsAndMethodField, 77U << 16), Damaged},
-        {"unknown encryption", withField(good, flagsAndMethodField, 8U << 16 | 0x41), Damaged},
+        {"renamed in the directory alone", renamedInDirectory, Damaged, "disagree"},
+        {"resized in the directory alone", withField(good, size.central, 10), Damaged, "disagree"},
+        {"larger than declared", forged(good, size, 10), Damaged, "declared size"},
+        {"smaller than declared", forged(good, size, 6000), Damaged, "declared size"},
+        {"wrong checksum", forged(good, checksum, 1), Damaged},
+        {"unknown compression", forged(good, flagsAndMethod, 77U << 16), Damaged, "unknown method"},
+        {"unknown encryption", forged(good, flagsAndMethod, 8U << 16 | 0x41), Damaged, "unknown method"},
+        {"a large entry", forged(good, size, 600U << 20), UnsafeEntry, "\"aa/evil\" would unpack to 600 MiB"},
+        {"a large ini file", forged(renamed("a/e.ini"), size, 2U << 20), UnsafeEntry, "an ini file may hold at most"},
+        {"large in all", forged(forty, size, 500U << 20), UnsafeEntry, "19.5 GiB, and an archive may hold at most"},
+        {"packed too tightly", forged(good, size, 100U << 20), UnsafeEntry, "times the archive's own"},
     };
-    for (const auto& [what, bytes, reason] : cases) {
+    for (const auto& [what, bytes, reason, cause] : cases) {
         SCOPED_TRACE(what);
         try {
             MIRZipFile(folder.write("p.zip", bytes)).extractTo(folder.path("out"));
             ADD_FAILURE() << "accepted";
         } catch (const MIRZipException& exception) {
             EXPECT_EQ(exception.reason(), reason) << exception.what();
-            EXPECT_TRUE(exception.message().contains("p.zip"));
+            EXPECT_TRUE(exception.message().contains("p.zip") && exception.message().contains(cause))
+                << exception.what();
         }
         EXPECT_EQ(folder.files(), QStringList{"p.zip"});
     }
+}
+
+TEST(ZipFile, ALockedArchiveHoldsNoFileThatIsNotLocked)
+{
+    const TempFolder folder;
+    archiveBytes(folder, "secret");
+    addPlainEntry(folder.path("p.zip"), "Overview.ini", "[Project]\nKind=Unit\n");
+    EXPECT_THROW_WITH(MIRZipFile(folder.path("p.zip"), "secret"), MIRZipException,
+                      "\"Overview.ini\" is not locked, though the archive is");
+
+    // The folders that hold the locked files need no lock.
+    MIRZipFile archive;
+    archive.addData("aa/", {});
+    archive.addData("aa/evil", text);
+    archive.saveToFile(folder.path("p.zip"), "secret");
+    EXPECT_TRUE(MIRZipFile(folder.path("p.zip"), "secret").readEntry("aa/evil") == text);
 }
 
 TEST(ZipFile, AWrongPasswordIsNamedAsSuch)
