@@ -74,6 +74,9 @@ void VELBatchReplaceService::runBatch(const YMap<int, ORBRecordList>& rows, cons
                     require(!each.isDetached() && each.model() == m_service->getProjModel(), each,
                             "is not in the unit");
                 require(row != source, row, "cannot replace itself");
+                // A deleted row stands for what was submitted and is worth nothing in the audit: norms put under it
+                // would count nowhere.
+                require(!isSubmittedOnly(row), row, "is deleted, and cannot be replaced");
                 require(replace(row), row, "was not replaced");
                 VELEditCommands::checkValues(row);
                 progress.update(text, percentOf(++done, total));

@@ -17,8 +17,8 @@ struct VELBatchReplaceNormInfo
 };
 
 /// Replaces rows of one unit by one other row of it. `rows` holds them in groups, which are taken in the order of
-/// their keys. A batch is done whole or not at all; a row that cannot be replaced throws VELException. The form may be
-/// null.
+/// their keys. A batch is done whole or not at all; a row that cannot be replaced, such as a deleted one (marked
+/// `IsRealDel`) on either side, throws VELException. The form may be null.
 class IVELBatchReplaceService
 {
 public:

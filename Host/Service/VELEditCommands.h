@@ -16,7 +16,8 @@ void deleteRows(IVELService& service, const ORBRecordList& rows);
 /// be evaluated, and any field but the remark of a deleted row (one marked `IsRealDel`).
 void setValue(IVELService& service, const ORBRecord& row, const QString& field, const QVariant& value);
 
-/// Replaces a norm, or the norms of a bill or measure item, by those of `source`. A norm keeps its quantity.
+/// Replaces a norm, or the norms of a bill or measure item, by those of `source`. A norm keeps its quantity. Neither
+/// row may be a deleted one.
 void replaceRow(IVELJobService& service, const ORBRecord& row, const ORBRecord& source);
 
 /// These throw ORBException when an expression or formula of the row, or a cost index of the unit, has no value.

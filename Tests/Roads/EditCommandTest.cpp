@@ -80,6 +80,8 @@ TEST_F(EditCommand, EditsASingleUnit)
 TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
 {
     generate({.bills = 2});
+    // Entry 1 deletes bill 2, which comes back with its norms.
+    const ORBRecord deletedNorm = normsOf(table(ptnFBFXBQItem).findByID(2))[0];
     const auto set = [](const QString& field, const QString& value, const QString& name = ptnFBFXBQItem) {
         return QString("{UNIT, 'command': 'set', 'table': '%1', 'id': 1, 'field': '%2', 'value': %3}")
             .arg(name, field, value);
@@ -98,6 +100,12 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {"{'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'MarketRate', 'value': 1}", "can be set"},
         {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 1}", "itself"},
         {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 1, 'with': 2}", "is deleted"},
+        {"{UNIT, 'command': 'replace', 'table': 'FBFX:BQItem', 'id': 2, 'with': 1}",
+         "row 2 of FBFX:BQItem is deleted, and cannot be replaced"},
+        {QString("{UNIT, 'command': 'replace', 'table': 'FBFX:NormItem', 'id': %1, 'with': %2}")
+             .arg(deletedNorm.id())
+             .arg(normsOf(table(ptnFBFXBQItem).findByID(1))[0].id()),
+         QString("row %1 of FBFX:NormItem is deleted, and cannot be replaced").arg(deletedNorm.id())},
         {"{UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 2, 'field': 'QuantityExpr', 'value': '10'}",
          "row 2 of FBFX:BQItem is deleted, and only its AuditingDeltaRemark can be set"},
         {"{UNIT, 'command': 'replace', 'table': 'OtherItem', 'id': 1, 'with': 2}", "not an item"},

@@ -49,9 +49,9 @@ public:
         else if (choice < 70)
             enterAgain(any(norms));
         else if (choice < 88 || items == ptnFBFXNormItemTitle)
-            replace(any(norms), any(norms, live));
+            replace(any(norms, live), any(norms, live));
         else
-            replace(any(items, priced), any(items, priced + " and " + live));
+            replace(any(items, priced + " and " + live), any(items, priced + " and " + live));
     }
 
 private:
