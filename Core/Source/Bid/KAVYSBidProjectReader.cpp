@@ -22,26 +22,28 @@ void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
         throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
 }
 
-/// Refuses a project whose archive lacks a file that a node of its tree needs, or that one of its entries names: the
-/// node would be built or upgraded as if it had no data, and the audit would lack the file. (A contrast pairs what each
-/// side has, and takes a unit that one side lacks from the other.)
+/// Refuses a project whose archive lacks a file that one of its entries names, or, for a priced project, that a node
+/// of its tree needs: the node would be built or upgraded as if it had no data, and the audit would lack the file. An
+/// audit may have a node without an entry, which a contrast makes of a unit whose file neither side had; and a
+/// contrast takes a unit that one side lacks from the other.
 void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file)
 {
-    const QList<int> missing = provider.getMissingJobs();
-    if (missing.isEmpty())
-        return;
-    const int nodeID = missing.first();
-    const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
-    const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
-    QString cause =
-        entry
-            ? QStringLiteral("node %1 lacks its file %2/%3").arg(nodeID).arg(CVELFilesFolderName, entry->getFileName())
-            : QStringLiteral("node %1 has no file entry in %2/%3")
-                  .arg(nodeID)
-                  .arg(CVELFilesFolderName, configIniFileName);
-    if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && SUDFileUtils::isYSFile(file))
-        cause = unitMissingText + ' ' + cause;
-    throw VELException(fileErrorText(FileOperation::Read, file, cause));
+    const bool isPriced = SUDFileUtils::isYSFile(file);
+    for (const int nodeID : provider.getMissingJobs()) {
+        const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
+        if (!entry && !isPriced)
+            continue;
+        const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
+        QString cause = entry ? QStringLiteral("node %1 lacks its file %2/%3")
+                                    .arg(nodeID)
+                                    .arg(CVELFilesFolderName, entry->getFileName())
+                              : QStringLiteral("node %1 has no file entry in %2/%3")
+                                    .arg(nodeID)
+                                    .arg(CVELFilesFolderName, configIniFileName);
+        if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && isPriced)
+            cause = unitMissingText + ' ' + cause;
+        throw VELException(fileErrorText(FileOperation::Read, file, cause));
+    }
 }
 
 } // namespace
