@@ -146,8 +146,15 @@ void VELEditCommands::setValue(IVELService& service, const ORBRecord& row, const
             row.setExpression(name, value.toString());
         else
             field.setAsVariant(value);
-        if (field.fieldKind() == FieldKind::Link && !field.isNull() && !field.masterRecord())
-            refuse(field, "would point at no row");
+        if (field.fieldKind() == FieldKind::Link && !field.isNull()) {
+            const ORBRecord master = field.masterRecord();
+            if (!master)
+                refuse(field, "would point at no row");
+            // A deleted row is worth nothing in the audit and takes no audited value, so what used it would count
+            // for nothing: a line on a deleted resource has no price.
+            if (isSubmittedOnly(master))
+                refuse(field, "would point at a deleted row");
+        }
         checkValues(row);
     });
 }

@@ -12,8 +12,8 @@ const QStringList& deletableTables();
 void deleteRows(IVELService& service, const ORBRecordList& rows);
 
 /// Sets one field; an expression field takes the value as its text. Refused are the audit database, keys, calculated,
-/// nested and read-only fields, a null in a required field, a link to no row, a value with which the row can no longer
-/// be evaluated, and any field but the remark of a deleted row (one marked `IsRealDel`).
+/// nested and read-only fields, a null in a required field, a link to no row or to a deleted one (marked `IsRealDel`),
+/// a value with which the row can no longer be evaluated, and any field but the remark of a deleted row.
 void setValue(IVELService& service, const ORBRecord& row, const QString& field, const QVariant& value);
 
 /// Replaces a norm, or the norms of a bill or measure item, by those of `source`. A norm keeps its quantity. Neither

@@ -484,6 +484,32 @@ TEST_F(Editing, AResourceThatLinesUseStaysAndNoAuditedChangeMovesSubmittedFigure
     EXPECT_NEAR(total(summary, pfnAmount), projectAmount - quantity * rate / 2, 0.05);
 }
 
+TEST_F(Editing, NoRowIsLinkedToADeletedOne)
+{
+    generate();
+    const ORBRecord resource = table(ptnFBFXLMMDetail)[0].masterRecord(pfnResID);
+    ORBRecordList lines;
+    for (const QString& name : {ptnFBFXLMMDetail, ptnCSXMLMMDetail}) {
+        for (const ORBRecord& line : rowsLinkedTo(table(name), pfnResID, resource.id()))
+            lines.add(line);
+    }
+    // The lines come back on the empty resource, and then nothing uses the resource.
+    deleteRows(service(), lines);
+    deleteRows(service(), {resource});
+    const ORBRecord deleted = table(ptnResource).findByID(resource.id());
+    ASSERT_TRUE(deleted.asBoolean(pfnIsRealDel));
+
+    const ORBRecord line = table(ptnFBFXLMMDetail).locateEx("not IsRealDel");
+    const int formerResource = line.asInteger(pfnResID);
+    const double amount = unitNodes()[0].asFloat(pfnAmount);
+    EXPECT_THROW_WITH(
+        setValue(service(), line, pfnResID, deleted.id()), VELException,
+        QString("the field ResID in row %1 of FBFX:LMMDetail would point at a deleted row").arg(line.id()));
+    EXPECT_EQ(line.asInteger(pfnResID), formerResource);
+    EXPECT_EQ(unitNodes()[0].asFloat(pfnAmount), amount);
+    EXPECT_FALSE(deleted.asBoolean(pfnIsRefered));
+}
+
 TEST_F(Editing, TheServicesOfferTheAuditsOwnOperations)
 {
     generate();
