@@ -1,6 +1,7 @@
 #include "EditSession.h"
 
 #include "Exceptions.h"
+#include "FileOperationHook.h"
 #include "VELEditCommands.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
@@ -51,8 +52,14 @@ void EditSession::save(const QString& target)
     for (const auto& [nodeID, unit] : m_units) {
         const VELSyncJobResToBidParam parameters{unit.service->getBidNode(), unit.service->getProjModel(),
                                                  m_file.model};
-        m_project->execute(QStringLiteral("syncVELModelToBid"),
-                           [&] { m_project->syncVELModelToBid(parameters, {}, {}, m_project.get()); });
+        try {
+            m_project->execute(QStringLiteral("syncVELModelToBid"),
+                               [&] { m_project->syncVELModelToBid(parameters, {}, {}, m_project.get()); });
+        } catch (const ORBException& failure) {
+            // A unit's sums are reckoned as it goes to its node, so only then can they reach a figure that is refused.
+            const QString entry = unit.provider->getJobORBFile().mid(m_file.project()->getWorkPath().size());
+            throwFileError(FileOperation::Write, target, entry + ": " + failure.message());
+        }
         VELORBUtils::saveModelToFile(parameters.unit, unit.provider->getJobORBFile());
     }
     m_project->saveToFile(target, m_file.funcData);

@@ -1,5 +1,6 @@
 #include "VELProjectWriter.h"
 
+#include "Exceptions.h"
 #include "FileKinds.h"
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
@@ -27,6 +28,19 @@ Provider& required(Provider* provider, const QString& file)
     if (!provider)
         throwFileError(FileOperation::Write, file, QStringLiteral("nothing is open"));
     return *provider;
+}
+
+/// A project's sums can reach a figure that its readers refuse although every row of its units is sound, such as
+/// when two units together reach the largest figure. Such a project is refused before anything is written, rather
+/// than written as a file that cannot be opened.
+void checkFigures(const ORBModel& bid, const IVELBidDataProvider& provider, const QString& file)
+{
+    try {
+        evaluateEveryField(bid);
+    } catch (const ORBException& failure) {
+        const QString entry = provider.getBidFile().mid(provider.getWorkPath().size());
+        throwFileError(FileOperation::Write, file, entry + ": " + failure.message());
+    }
 }
 
 /// Saves the model when one is given, and returns the one that the work folder then holds.
@@ -62,6 +76,7 @@ void VELBidProjectWriter::write(const QString& file, IVELBidDataProvider* provid
                                 const ORBModel& funcData)
 {
     const ORBModel saved = saveOrLoad(bid, required(provider, file).getBidFile());
+    checkFigures(saved, *provider, file);
     writeArchive(file, *provider, funcData,
                  {{Overview::name, getProjectDescription(saved)},
                   {Overview::fileType, getFileType(saved)},

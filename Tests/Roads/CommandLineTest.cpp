@@ -335,6 +335,45 @@ TEST_F(CommandLine, RemovesTheFoldersOfKilledRunsAndNoOthers)
     EXPECT_TRUE(QDir::temp().rmdir("costaudit-abcdef-ghijkl"));
 }
 
+TEST_F(CommandLine, RefusesToWriteAnAuditWhoseSumsReachTheLargestFigure)
+{
+    sample({.units = 2, .bills = 2});
+    const QJsonObject entries = dumpFile(path("priced.vel5"));
+    // Bill 1 of a unit, or bill 2 as well, at 5.5e14 each: every row can be written, but not their sum.
+    const auto largeBill = [&](int unit, int bill) {
+        const QJsonObject model = entries[QStringLiteral("ORBFiles/VEL%1.ORB").arg(unit)].toObject();
+        const double rate = model[dbnBusinessDB][ptnFBFXBQItem][bill - 1][pfnRate].toDouble();
+        return QStringLiteral("5.5e14 / %1").arg(rate, 0, 'g', 17);
+    };
+    const auto setting = [&](int unit, int bill) {
+        return QStringLiteral(R"({"unit": %1, "command": "set", "table": "FBFX:BQItem", "id": %2, )"
+                              R"("field": "QuantityExpr", "value": "%3"})")
+            .arg(unit)
+            .arg(bill)
+            .arg(largeBill(unit, bill));
+    };
+    readAndWrite(path("priced.vel5"));
+    m_folder.write("units.json", ('[' + setting(5, 1) + ',' + setting(6, 1) + ']').toUtf8());
+    m_folder.write("bills.json", ('[' + setting(5, 1) + ',' + setting(5, 2) + ']').toUtf8());
+    writeAltered("large.vel5", [&](MIRZipFile& archive) {
+        for (const int unit : {5, 6}) {
+            const QString entry = QStringLiteral("ORBFiles/VEL%1.ORB").arg(unit);
+            const ORBModel model = decodeModel(archive.readEntry(entry));
+            businessTable(model, ptnFBFXBQItem).findByID(1).setExpression(pfnQuantityExpr, largeBill(unit, 1));
+            archive.addData(entry, encodeModel(model));
+        }
+    });
+
+    const QString beyond = " is beyond the largest figure, 1e+15";
+    const std::tuple<QStringList, QString, QString> cases[] = {
+        {{"edit", "audit.kav5", "units.json"}, "ORBFiles/ZAK4/Bid.ORB: table BidNode, row ", beyond},
+        {{"edit", "audit.kav5", "bills.json"}, "ORBFiles/VEL5.ORB: table ", beyond},
+        {{"contrast", "priced.vel5", "large.vel5", "--yes"}, "ORBFiles/ZAK4/Bid.ORB: table BidNode, row ", beyond},
+    };
+    for (const auto& [arguments, culprit, cause] : cases)
+        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, "\"out.kav5\": " + culprit, cause);
+}
+
 TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)
 {
     const QString priced = sample({.units = 1, .bills = 1});
