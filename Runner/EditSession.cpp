@@ -6,6 +6,24 @@
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
 
+#include <functional>
+
+namespace {
+
+/// Runs a step that brings a unit to its file. A value of the unit that cannot be written, such as a sum that reaches
+/// a figure that is refused or a cost index that cannot be read, names the target and the unit's file in it.
+void toFileOf(const IVELJobDataProvider& unit, const QString& target, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ORBException& failure) {
+        const QString entry = unit.getJobORBFile().mid(unit.getWorkPath().size());
+        throwFileError(FileOperation::Write, target, entry + ": " + failure.message());
+    }
+}
+
+} // namespace
+
 EditSession::EditSession(const HostSession& session) : m_session(session), m_file(session.read())
 {
     if (IVELBidDataProvider* provider = m_file.project()) {
@@ -46,20 +64,17 @@ EditSession::Unit EditSession::openUnit(int nodeID) const
 void EditSession::save(const QString& target)
 {
     if (m_singleUnit) {
-        VELEditCommands::checkCostIndexes(m_file.model);
+        toFileOf(*m_file.unit(), target, [&] { VELEditCommands::checkCostIndexes(m_file.model); });
         return m_session.write(m_file, target);
     }
     for (const auto& [nodeID, unit] : m_units) {
         const VELSyncJobResToBidParam parameters{unit.service->getBidNode(), unit.service->getProjModel(),
                                                  m_file.model};
-        try {
+        // A unit's sums are reckoned as it goes to its node, so only then can they reach a figure that is refused.
+        toFileOf(*unit.provider, target, [&] {
             m_project->execute(QStringLiteral("syncVELModelToBid"),
                                [&] { m_project->syncVELModelToBid(parameters, {}, {}, m_project.get()); });
-        } catch (const ORBException& failure) {
-            // A unit's sums are reckoned as it goes to its node, so only then can they reach a figure that is refused.
-            const QString entry = unit.provider->getJobORBFile().mid(m_file.project()->getWorkPath().size());
-            throwFileError(FileOperation::Write, target, entry + ": " + failure.message());
-        }
+        });
         VELORBUtils::saveModelToFile(parameters.unit, unit.provider->getJobORBFile());
     }
     m_project->saveToFile(target, m_file.funcData);

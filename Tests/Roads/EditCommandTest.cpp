@@ -1,5 +1,7 @@
 #include "Editing.h"
 #include "MIRFiles.h"
+#include "MIRZipFile.h"
+#include "VELORBUtils.h"
 
 namespace {
 
@@ -129,6 +131,35 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         EXPECT_FALSE(fileExists(path("edited.kav5")));
     }
     EXPECT_TRUE(edit("{").err.contains("commands.json"));
+}
+
+TEST_F(EditCommand, NamesTheUnitWhoseCostIndexCannotBeRead)
+{
+    // As a file of another program may hold it: the cost stays unknown, and no node may take 0 for it.
+    const auto editUnreadable = [&](const QString& entry, const QString& unit) {
+        MIRZipFile archive(path("audit.kav5"));
+        const QString file = m_folder.write("unit.ORB", archive.readEntry(entry));
+        const ORBModel model = VELShareORBUtils::loadORBModel(file);
+        businessTable(model, ptnCostIndex).findByID(300).setExpression(pfnValue, "'待定'");
+        VELORBUtils::saveModelToFile(model, file);
+        archive.addData(entry, readFile(file));
+        archive.saveToFile(path("forged.kav5"));
+        m_folder.write("commands.json",
+                       QString(R"([{%1"command": "delete", "table": "FBFX:BQItem", "ids": [1]}])").arg(unit).toUtf8());
+        return costaudit({"edit", "forged.kav5", "commands.json", "-o", "edited.kav5"});
+    };
+    const auto expectRefusal = [](const Outcome& outcome, const QString& culprit) {
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.err.contains(culprit + "table CostIndex, row 300, field Value: '待定' is not a number"))
+            << outcome.err;
+    };
+    generate({.bills = 2});
+    const QString node = unitNodes()[0].asString(pfnBidNodeID);
+    const QString unitFile = "ORBFiles/VEL" + node + ".ORB";
+    expectRefusal(editUnreadable(unitFile, R"("unit": )" + node + ", "), "\"edited.kav5\": " + unitFile + ": ");
+    readAndWrite(sample({.bills = 1, .singleUnit = true}));
+    expectRefusal(editUnreadable("ORBFiles/VEL.ORB", ""), "\"edited.kav5\": ORBFiles/VEL.ORB: ");
+    EXPECT_FALSE(fileExists(path("edited.kav5")));
 }
 
 } // namespace
