@@ -80,6 +80,21 @@ bool isInUse(const ORBRecord& resource)
            (resource.hasField(pfn_SS_Quantity) && resource.asFloat(pfn_SS_Quantity) != 0);
 }
 
+bool isAudited(const ORBRecord& detail)
+{
+    return detail.asFloat(pfnQuantity) != 0;
+}
+
+/// The first detail row that its unit uses, or else the first of all.
+ORBRecord firstAudited(const ORBTable& details)
+{
+    for (const ORBRecord& detail : details) {
+        if (isAudited(detail))
+            return detail;
+    }
+    return details[0];
+}
+
 /// A project resource's submitted total, which unlike the audited one is stored.
 void sumUpSubmitted(const ORBRecord& resource, const QString& field, int digits)
 {
@@ -119,7 +134,8 @@ private:
     ORBTable m_unitResources;
     Columns m_key;
     Columns m_carried;
-    Columns m_shown; ///< those that a project resource takes from its first detail row
+    Columns m_shownSubmitted; ///< those that a project resource takes from its first detail row
+    Columns m_shownAudited;   ///< those that it takes from the first detail row that its unit uses
     QHash<QStringList, ORBRecord> m_resourceOfKey;
     std::multimap<int, ORBRecord> m_unclaimedDetails; ///< by the id of the unit's resource
     std::map<int, bool> m_touched; ///< id of a project resource: whether submitted values came, went or were refreshed
@@ -140,8 +156,10 @@ ResourceSync::ResourceSync(ORBTable summary, int nodeID, ORBTable unitResources,
                               m_summary.tableSchema());
     // The totals are sums, and the remark on a project resource is the auditor's own.
     const QStringList notShown{pfnQuantity, pfnAmount, pfn_SS_Quantity, pfn_SS_Amount, pfnAuditingDeltaRemark};
-    std::copy_if(m_carried.begin(), m_carried.end(), std::back_inserter(m_shown),
-                 [&](const Column& column) { return !notShown.contains(column.name); });
+    for (const Column& column : m_carried) {
+        if (!notShown.contains(column.name))
+            (column.isSubmitted ? m_shownSubmitted : m_shownAudited).push_back(column);
+    }
 
     for (const ORBRecord& resource : m_summary) {
         if (const QStringList key = keyOf(resource, &Column::inProject); !m_resourceOfKey.contains(key))
@@ -243,7 +261,12 @@ void ResourceSync::settle(const ORBRecord& detail)
 {
     const ORBRecord resource = resourceOf(detail);
     if (detail.recNo() == 0)
-        copyColumns(m_shown, resource, &Column::inProject, detail, &Column::inDetail);
+        copyColumns(m_shownSubmitted, resource, &Column::inProject, detail, &Column::inDetail);
+    // A detail that its unit no longer uses stays only for its submitted figures, and shows no price: a deleted
+    // resource has none. The units that still use the resource show what it is audited as.
+    const ORBTable details = resource.asTable(pfnResourceDetail);
+    if (detail.recNo() == 0 || !isAudited(details[0]))
+        copyColumns(m_shownAudited, resource, &Column::inProject, firstAudited(details), &Column::inDetail);
     m_touched[resource.id()] |= holdsSubmittedValues(detail);
 }
 

@@ -484,20 +484,34 @@ TEST_F(Editing, AResourceThatLinesUseStaysAndNoAuditedChangeMovesSubmittedFigure
     EXPECT_NEAR(total(summary, pfnAmount), projectAmount - quantity * rate / 2, 0.05);
 }
 
-TEST_F(Editing, NoRowIsLinkedToADeletedOne)
+TEST_F(Editing, AResourceDeletedAfterItsLinesKeepsItsProjectResourceAndNoRowLinksToIt)
 {
     generate();
     const ORBRecord resource = table(ptnFBFXLMMDetail)[0].masterRecord(pfnResID);
+    const ORBRecord projectResource = businessTable(project(), ptnResource).locate(pfnCode, resource.asString(pfnCode));
+    const auto shown = [&] {
+        QStringList texts;
+        for (const QString& field : {pfnCode, pfnMarketRate, pfn_SS_MarketRate, pfn_SS_Quantity, pfn_SS_Amount})
+            texts << projectResource.asString(field);
+        return texts;
+    };
+    const QStringList before = shown();
     ORBRecordList lines;
     for (const QString& name : {ptnFBFXLMMDetail, ptnCSXMLMMDetail}) {
         for (const ORBRecord& line : rowsLinkedTo(table(name), pfnResID, resource.id()))
             lines.add(line);
     }
-    // The lines come back on the empty resource, and then nothing uses the resource.
+    // Repriced here alone, then no longer used here: the lines come back on the empty resource.
+    setValue(service(), resource, pfnMarketRate, resource.asFloat(pfnMarketRate) / 2);
+    m_session->save(path("edited.kav5"));
     deleteRows(service(), lines);
     deleteRows(service(), {resource});
     const ORBRecord deleted = table(ptnResource).findByID(resource.id());
     ASSERT_TRUE(deleted.asBoolean(pfnIsRealDel));
+    // The other units still use it at its price.
+    m_session->save(path("edited.kav5"));
+    EXPECT_EQ(shown(), before);
+    EXPECT_GT(projectResource.asFloat(pfnAmount), 0);
 
     const ORBRecord line = table(ptnFBFXLMMDetail).locateEx("not IsRealDel");
     const int formerResource = line.asInteger(pfnResID);
