@@ -53,3 +53,9 @@ void checkNodeTree(const ORBModel& bid)
     if (!hasRoot)
         throw VELException(QStringLiteral("table %1: the project has no root node").arg(ptnBidNode));
 }
+
+void checkNodeAmounts(const ORBModel& bid)
+{
+    for (const ORBRecord& node : businessTable(bid, ptnBidNode))
+        node.asFloat(pfnAmount);
+}

@@ -9,3 +9,7 @@
 /// Throws VELException naming table, row, field and node for the first node that breaks this. A cycle of parents
 /// the model refuses by itself.
 void checkNodeTree(const ORBModel& bid);
+
+/// Every node's amount can be reckoned: one that cannot, such as one that reaches the largest figure, would fail the
+/// project's every later use. Throws ORBException naming table, row and field.
+void checkNodeAmounts(const ORBModel& bid);

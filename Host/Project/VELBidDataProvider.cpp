@@ -92,7 +92,8 @@ void VELBaseBidDataProvider::checkLoaded()
     checkBidModel(bid);
     try {
         checkNodeTree(bid);
-    } catch (const VELException& refusal) {
+        checkNodeAmounts(bid);
+    } catch (const MIRException& refusal) {
         // The work folder is taken off the message, which leaves the entry in the archive.
         throw VELException(getBidFile() + ": " + refusal.message());
     }

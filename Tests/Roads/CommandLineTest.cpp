@@ -168,7 +168,7 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
 }
 
 /// One value of a row that makes a project unsound: `pack` refuses it, and so does `generate` when another program
-/// has written it. An expression is given as its text.
+/// has written it. An expression field is given its text.
 struct Unsound
 {
     QString entry;
@@ -201,7 +201,7 @@ struct Unsound
     {
         const ORBModel model = decodeModel(archive.readEntry(entry));
         const ORBRecord row = model.table(dbnBusinessDB, table).findByID(id);
-        if (value.isString())
+        if (row.tableSchema()[row.tableSchema().indexOf(field)].isExpression())
             row.setExpression(field, value.toString());
         else
             row.setValue(field, value.toVariant());
@@ -230,6 +230,8 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
          "have"},
         {bid, ptnBidNode, pfnBidNodeID, 6, pfnPID, 5, "\"bad.vel5\": " + bid,
          "table BidNode, row 6, field PID: node 6 \"1号楼地下室工程\" lies under the unit node 5"},
+        {bid, ptnBidNode, pfnBidNodeID, 5, pfnCostList, "1=1e300", "\"bad.vel5\": " + bid,
+         "table BidNode, row 5, field Amount: 1e+300 is beyond the largest figure, 1e+15"},
     };
     for (const Unsound& unsound : cases) {
         SCOPED_TRACE(unsound.cause);
