@@ -148,15 +148,22 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     without("priced.vel5", "no-building.vel5", "BuildingEditorVEL4.ORB");
     without("priced.vel5", "no-unit.vel5", "VEL5.ORB");
     without("audit.kav5", "no-unit.kav5", "VEL5.ORB");
+    without("audit.kav5", "no-config.kav5", "Config.ini");
+    without("priced.vel5", "no-config.vel5", "Config.ini");
     copyFile(path("priced.vel5"), path("priced.kav5"));
     copyFile(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), path("unit.kav5"));
 
     const QString noAudit = "it is no audit";
+    const QString noConfig = "the archive has no entry ORBFiles/Config.ini";
     const std::tuple<QStringList, const char*, QString> cases[] = {
         {{"generate", "no-editor.vel5"}, "no-editor.vel5", "node 2 lacks its file ORBFiles/BidEditorVEL.ORB"},
         {{"generate", "no-building.vel5"}, "no-building.vel5", "node 4 lacks its file ORBFiles/BuildingEditorVEL4.ORB"},
         {{"generate", "no-unit.vel5"}, "no-unit.vel5", "不能新建审核计价! node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"contrast", "no-unit.vel5", "priced.vel5"}, "no-unit.vel5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"contrast", "priced.vel5", "no-building.vel5"}, "no-building.vel5", "node 4 lacks its file"},
+        {{"contrast", "priced.vel5", "no-config.vel5"}, "no-config.vel5", noConfig},
         {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"upgrade", "no-config.kav5"}, "no-config.kav5", noConfig},
         {{"edit", "no-unit.kav5", "edits.json"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "priced.kav5"}, "priced.kav5", noAudit},
         {{"edit", "priced.kav5", "edits.json"}, "priced.kav5", noAudit},

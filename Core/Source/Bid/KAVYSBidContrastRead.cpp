@@ -56,6 +56,8 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         IVELBidDataProvider* submittedSlot = nullptr;
         readSide(submittedFile, &submittedSlot);
         const std::unique_ptr<IVELBidDataProvider> submittedProvider(&providerIn(&submittedSlot));
+        // A listed file that is missing is damage, not a unit that this side lacks.
+        requireNodeFiles(*submittedProvider, submittedFile, NodeEntry::Optional);
         trace("read shFileName begin");
         const ORBModel submitted = takeContrastSide(*submittedProvider);
         VELORBUtils::saveModelToFile(submitted, submittedProvider->getBidFile());
@@ -70,6 +72,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         isSubmittedRead = true;
 
         readSide(auditedFile, provider);
+        requireNodeFiles(providerIn(provider), auditedFile, NodeEntry::Optional);
         trace("read sdFileName begin");
         const ORBModel audited = takeContrastSide(providerIn(provider));
         deleteSessionFiles(**provider);

@@ -22,16 +22,25 @@ void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
         throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
 }
 
-/// Refuses a project whose archive lacks a file that one of its entries names, or, for a priced project, that a node
-/// of its tree needs: the node would be built or upgraded as if it had no data, and the audit would lack the file. An
-/// audit may have a node without an entry, which a contrast makes of a unit whose file neither side had; and a
-/// contrast takes a unit that one side lacks from the other.
-void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file)
+} // namespace
+
+/// Refuses a project whose archive lacks a file that one of its entries names, or that a node of its tree needs when
+/// `entries` is `NodeEntry::Required`: the node would be built, upgraded or contrasted as if it had no data, and the
+/// audit would lack the file. A priced project that is generated needs every entry. An audit may have a node without
+/// an entry, which a contrast makes of a unit whose file neither side had; and a contrast takes a unit that one side
+/// has no entry for from the other. Without its `Config.ini` no node has an entry, which no project may do.
+void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries)
 {
-    const bool isPriced = SUDFileUtils::isYSFile(file);
-    for (const int nodeID : provider.getMissingJobs()) {
+    const QList<int> missing = provider.getMissingJobs();
+    if (!missing.isEmpty() && !fileExists(provider.getBidConfigIni()->fileName())) {
+        throw VELException(fileErrorText(
+            FileOperation::Read, file,
+            QStringLiteral("the archive has no entry %1/%2").arg(CVELFilesFolderName, configIniFileName)));
+    }
+    const bool isRequired = entries == NodeEntry::Required;
+    for (const int nodeID : missing) {
         const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
-        if (!entry && !isPriced)
+        if (!entry && !isRequired)
             continue;
         const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
         QString cause = entry ? QStringLiteral("node %1 lacks its file %2/%3")
@@ -40,13 +49,11 @@ void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file)
                               : QStringLiteral("node %1 has no file entry in %2/%3")
                                     .arg(nodeID)
                                     .arg(CVELFilesFolderName, configIniFileName);
-        if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && isPriced)
+        if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && isRequired)
             cause = unitMissingText + ' ' + cause;
         throw VELException(fileErrorText(FileOperation::Read, file, cause));
     }
 }
-
-} // namespace
 
 KAVYSBidProjectReader::KAVYSBidProjectReader(IVELServiceFacade* facade, IKAVNewJobService* newJobService,
                                              IVELContextService* context, const PluginFacadeList* pluginFacades)
@@ -67,7 +74,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
         const MainProgressScope progress(m_progressForm, ReadProgress::openProjectTitle, showProgress);
         report(ReadProgress::opening);
         VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
-        requireNodeFiles(providerIn(provider), file);
+        requireNodeFiles(providerIn(provider), file, NodeEntry::Optional);
         finishOpening(file, providerIn(provider), update);
         report(ReadProgress::done);
     } else {
@@ -79,7 +86,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
 
 void KAVYSBidProjectReader::generateAudit(const QString& file, IVELBidDataProvider** provider)
 {
-    requireNodeFiles(providerIn(provider), file);
+    requireNodeFiles(providerIn(provider), file, NodeEntry::Required);
     requireUnitFiles(providerIn(provider), file);
     deleteSessionFiles(**provider);
     report(ReadProgress::copyingSides);

@@ -6,6 +6,13 @@
 
 class IVELServiceFacade;
 
+/// Whether a node of a project's tree that owns a file must have an entry for it in the project's `Config.ini`.
+enum class NodeEntry { Required, Optional };
+
+/// Refuses, naming `file`, a project that lacks a file that one of its entries names, or that a node needs when
+/// entries are required; and one without its `Config.ini`, where any node that owns a file lacks one.
+void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries);
+
 /// Reads projects, and decides by the file's extension what that means: a priced project becomes a new audit, an
 /// audit is opened, and anything else is left to the host. The facade is borrowed.
 class KAVYSBidProjectReader : public KAVProjectReader<VELBidProjectReader, IKAVYSBidProjectReader>
