@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -144,9 +145,12 @@ void PrivateFolders::removeAbandoned()
         if (!abandoned)
             continue; // its run is alive, or it is no lock of ours
         const QString runFolders = prefix + lock.captured(1) + '-' + '*';
-        for (const QString& name : temporary.entryList({runFolders}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (ownFolderName.match(name).hasMatch())
-                QDir(temporary.absoluteFilePath(name)).removeRecursively();
+        // Only a folder of this user: a link of that name, or another's folder, was put there by someone else, and
+        // removing its content would empty what is not ours.
+        for (const QFileInfo& folder :
+             temporary.entryInfoList({runFolders}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            if (ownFolderName.match(folder.fileName()).hasMatch() && folder.ownerId() == ::geteuid())
+                QDir(folder.absoluteFilePath()).removeRecursively();
         }
     }
 }

@@ -337,9 +337,21 @@ TEST_F(CommandLine, RemovesTheFoldersOfKilledRunsAndNoOthers)
             abandoned.removeOne(name);
     }
     ASSERT_FALSE(abandoned.isEmpty());
+    // A link named like a folder of the killed run: what it points to is no folder of the program's.
+    const QString lockName = abandoned.filter(QRegExp("\\.lock$")).value(0);
+    ASSERT_FALSE(lockName.isEmpty()) << abandoned.join(' ');
+    const QString link = lockName.chopped(5) + "-zzzzzz";
+    const QString precious = m_folder.write("precious/kept.txt", "kept");
+    ASSERT_TRUE(QFile::link(m_folder.path("precious"), QDir::temp().filePath(link)));
 
     outputOf({"show", "priced.vel5"});
-    EXPECT_EQ(leftovers(), kept);
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(sorted(leftovers()), sorted(kept + QStringList{link}));
+    EXPECT_TRUE(fileExists(precious));
+    EXPECT_TRUE(QFile::remove(QDir::temp().filePath(link)));
     EXPECT_TRUE(PrivateFolders::release(live));
     EXPECT_TRUE(QDir::temp().rmdir("costaudit-abcdef-ghijkl"));
 }
