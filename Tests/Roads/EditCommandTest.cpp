@@ -79,6 +79,29 @@ TEST_F(EditCommand, EditsASingleUnit)
     EXPECT_TRUE(businessTable(model, ptnFBFXBQItem).findByID(2).asBoolean(pfnIsRealDel));
 }
 
+TEST_F(EditCommand, AnIndexInWordsGivesItsNodeNoFigureWhateverItsType)
+{
+    generate({.bills = 2});
+    const QString inWords = "送审工程造价(大写)";
+    // Of a type whose figure a node keeps: its text, an amount in words, is still no figure.
+    const Outcome outcome = edit(
+        QString("{UNIT, 'command': 'set', 'table': 'AuditingIndexInfo', 'id': %1, 'field': 'IndexType', 'value': 1003}")
+            .arg(table(ptnAuditingIndexInfo).locate(pfnName, inWords).id()));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+    open(path("edited.kav5"));
+    const int node = unitNodes()[0].asInteger(pfnBidNodeID);
+    const auto figuresOf = [&](const QString& name) {
+        const ORBRecord index = businessTable(project(), ptnAuditingIndexInfo).locate(pfnName, name);
+        EXPECT_TRUE(index) << name;
+        return businessTable(project(), ptnIndexInfoDetail)
+            .createRecordList(QString("(AuditingIndexInfoID = %1) And (BidNodeID = %2)").arg(index.id()).arg(node))
+            .count();
+    };
+    EXPECT_EQ(figuresOf(inWords), 0);
+    EXPECT_EQ(figuresOf("送审工程造价"), 1);
+}
+
 TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
 {
     generate({.bills = 2});
