@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "Exceptions.h"
+#include "FileOperationHook.h"
 #include "IKAVProjectReaders.h"
 #include "MIRFiles.h"
 #include "Vocabulary.h"
@@ -46,8 +47,11 @@ HostSession::HostSession(HostSetup setup, QString file)
 }
 
 OpenFile HostSession::read(KAVTransData process) const
-{
+try {
     return m_info.isProject ? readProject(process) : readUnit(process);
+} catch (const ORBException& failure) {
+    // A failure of the model itself, such as a formula that cannot be evaluated, knows no file.
+    throwFileError(FileOperation::Read, m_file, failure.message());
 }
 
 OpenFile HostSession::readProject(KAVTransData process) const

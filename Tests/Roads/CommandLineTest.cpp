@@ -356,43 +356,53 @@ TEST_F(CommandLine, RemovesTheFoldersOfKilledRunsAndNoOthers)
     EXPECT_TRUE(QDir::temp().rmdir("costaudit-abcdef-ghijkl"));
 }
 
-TEST_F(CommandLine, RefusesToWriteAnAuditWhoseSumsReachTheLargestFigure)
+TEST_F(CommandLine, RefusesAnAuditWhoseSumsReachTheLargestFigure)
 {
     sample({.units = 2, .bills = 2});
-    const QJsonObject entries = dumpFile(path("priced.vel5"));
+    sample({.bills = 2, .singleUnit = true}, "unit.vel5");
     // Bill 1 of a unit, or bill 2 as well, at 5.5e14 each: every row can be written, but not their sum.
-    const auto largeBill = [&](int unit, int bill) {
-        const QJsonObject model = entries[QStringLiteral("ORBFiles/VEL%1.ORB").arg(unit)].toObject();
+    const auto largeBill = [&](const QString& file, const QString& entry, int bill) {
+        const QJsonObject model = dumpFile(path(file))[entry].toObject();
         const double rate = model[dbnBusinessDB][ptnFBFXBQItem][bill - 1][pfnRate].toDouble();
         return QStringLiteral("5.5e14 / %1").arg(rate, 0, 'g', 17);
     };
+    const auto unitEntry = [](int unit) { return QStringLiteral("ORBFiles/VEL%1.ORB").arg(unit); };
     const auto setting = [&](int unit, int bill) {
         return QStringLiteral(R"({"unit": %1, "command": "set", "table": "FBFX:BQItem", "id": %2, )"
                               R"("field": "QuantityExpr", "value": "%3"})")
             .arg(unit)
             .arg(bill)
-            .arg(largeBill(unit, bill));
+            .arg(largeBill("priced.vel5", unitEntry(unit), bill));
+    };
+    const auto writeLarge = [&](const QString& file, const QString& name, const QStringList& unitEntries,
+                                const QList<int>& bills) {
+        MIRZipFile archive(path(file));
+        for (const QString& entry : unitEntries) {
+            const ORBModel model = decodeModel(archive.readEntry(entry));
+            for (const int bill : bills) {
+                businessTable(model, ptnFBFXBQItem)[bill - 1].setExpression(pfnQuantityExpr,
+                                                                            largeBill(file, entry, bill));
+            }
+            archive.addData(entry, encodeModel(model));
+        }
+        archive.saveToFile(path(name));
     };
     readAndWrite(path("priced.vel5"));
     m_folder.write("units.json", ('[' + setting(5, 1) + ',' + setting(6, 1) + ']').toUtf8());
     m_folder.write("bills.json", ('[' + setting(5, 1) + ',' + setting(5, 2) + ']').toUtf8());
-    writeAltered("large.vel5", [&](MIRZipFile& archive) {
-        for (const int unit : {5, 6}) {
-            const QString entry = QStringLiteral("ORBFiles/VEL%1.ORB").arg(unit);
-            const ORBModel model = decodeModel(archive.readEntry(entry));
-            businessTable(model, ptnFBFXBQItem).findByID(1).setExpression(pfnQuantityExpr, largeBill(unit, 1));
-            archive.addData(entry, encodeModel(model));
-        }
-    });
+    writeLarge("priced.vel5", "large.vel5", {unitEntry(5), unitEntry(6)}, {1});
+    writeLarge("unit.vel5", "large-unit.vel5", {"ORBFiles/VEL.ORB"}, {1, 2});
 
     const QString beyond = " is beyond the largest figure, 1e+15";
-    const std::tuple<QStringList, QString, QString> cases[] = {
-        {{"edit", "audit.kav5", "units.json"}, "ORBFiles/ZAK4/Bid.ORB: table BidNode, row ", beyond},
-        {{"edit", "audit.kav5", "bills.json"}, "ORBFiles/VEL5.ORB: table ", beyond},
-        {{"contrast", "priced.vel5", "large.vel5", "--yes"}, "ORBFiles/ZAK4/Bid.ORB: table BidNode, row ", beyond},
+    const QString written = "Cannot write \"out.kav5\": ";
+    const std::tuple<QStringList, QString> cases[] = {
+        {{"edit", "audit.kav5", "units.json"}, written + "ORBFiles/ZAK4/Bid.ORB: table BidNode, row "},
+        {{"edit", "audit.kav5", "bills.json"}, written + "ORBFiles/VEL5.ORB: table "},
+        {{"contrast", "priced.vel5", "large.vel5", "--yes"}, written + "ORBFiles/ZAK4/Bid.ORB: table BidNode, row "},
+        {{"generate", "large-unit.vel5"}, "Cannot read \"large-unit.vel5\": table "},
     };
-    for (const auto& [arguments, culprit, cause] : cases)
-        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, "\"out.kav5\": " + culprit, cause);
+    for (const auto& [arguments, culprit] : cases)
+        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, beyond);
 }
 
 TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)
