@@ -23,7 +23,7 @@ enum ExitCode { Done = 0, Failed = 1, WrongUsage = 2 };
 /// The user knows the files that were given and the entries in them, not the folders that they were unpacked into.
 void printError(const QString& message)
 {
-    std::cerr << "costaudit: " << printable(PrivateFolders::nameUserFiles(message)).toStdString() << '\n';
+    std::cerr << "costaudit: " << printable(namingInputs(PrivateFolders::nameUserFiles(message))).toStdString() << '\n';
 }
 
 /// Qt's window systems warn of things that a user cannot act on, and abort when they find no display.

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -23,6 +24,12 @@ void checkKind(FileOperation operation, const QString& file, FileKind kind)
     };
     if (const Rule& rule = rules.at(kind); !rule.fits(file))
         throwFileError(operation, file, QString::fromLatin1(rule.advice));
+}
+
+QStringList& inputs()
+{
+    static QStringList files;
+    return files;
 }
 
 } // namespace
@@ -47,7 +54,27 @@ void addFile(CLI::App& app, const std::string& name, QString& file, const std::s
 
 void checkInput(const QString& file, FileKind kind)
 {
+    noteInput(file);
     checkKind(FileOperation::Read, file, kind);
+}
+
+void noteInput(const QString& file)
+{
+    inputs() << file;
+}
+
+QString namingInputs(const QString& message)
+{
+    const QStringList& files = inputs();
+    const auto named = [&message](const QString& file) {
+        return message.contains(file) || message.contains(QFileInfo(file).fileName());
+    };
+    if (files.isEmpty() || std::any_of(files.begin(), files.end(), named))
+        return message;
+    QStringList quoted;
+    for (const QString& file : files)
+        quoted << u'"' + file + u'"';
+    return quoted.join(QStringLiteral(" and ")) + QStringLiteral(": ") + message;
 }
 
 void checkOutput(const QString& file, FileKind kind, const QStringList& inputs)

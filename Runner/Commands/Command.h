@@ -59,8 +59,15 @@ enum class FileKind {
 };
 
 /// These throw MIRException for a file whose extension is of another kind, and for an output that is an input.
+/// `checkInput` also notes the file as one that the command works on.
 void checkInput(const QString& file, FileKind kind);
 void checkOutput(const QString& file, FileKind kind, const QStringList& inputs = {});
+
+/// Notes a file that the command works on, of whatever kind.
+void noteInput(const QString& file);
+/// `message` as it stands when it names a file that the command works on, else led by the names of those files. A
+/// failure deep in a project names a node, an entry or a row, and the user must also learn which file holds them.
+QString namingInputs(const QString& message);
 
 /// Writes a result to the standard output, as it stands.
 void print(const QByteArray& utf8);

@@ -8,7 +8,11 @@ struct Dump
     QString file;
 
     void declare(CLI::App& app) { addFile(app, "FILE", file, "A priced file or an audit"); }
-    void run(const Invocation& call) const { print(dumpFileText(file, call.setup.password)); }
+    void run(const Invocation& call) const
+    {
+        noteInput(file);
+        print(dumpFileText(file, call.setup.password));
+    }
 };
 
 const Command dump(std::in_place_type<Dump>, "dump", "Print all that a file holds as JSON");

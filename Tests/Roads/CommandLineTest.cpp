@@ -224,13 +224,13 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
     const QString bid = "ORBFiles/ZAK4/Bid.ORB";
     const QString bill = "table FBFX:BQItem, row 1, field ";
     const Unsound cases[] = {
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "Quantity * 2", "BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "Quantity * 2", "\"bad.vel5\": 工程BidNodeID=5",
          bill + "Quantity: circular formula"},
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "RMBNum(1e300)", "BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "RMBNum(1e300)", "\"bad.vel5\": 工程BidNodeID=5",
          bill + "QuantityExpr: 1e+300 is too large to be written in capitals"},
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e300 * 1e300", "BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e300 * 1e300", "\"bad.vel5\": 工程BidNodeID=5",
          bill + "QuantityExpr: a figure overflows"},
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e13", "BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e13", "\"bad.vel5\": 工程BidNodeID=5",
          "is beyond the largest figure, 1e+15"},
         {bid, ptnBidNode, pfnBidNodeID, 5, pfnPID, 99, "\"bad.vel5\": " + bid,
          "table BidNode, row 5, field PID: node 5 \"1号楼土建工程\" lies under node 99, which the project does not "
