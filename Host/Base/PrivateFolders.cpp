@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -173,9 +174,12 @@ QString PrivateFolders::nameUserFiles(QString message)
 {
     Registry& folders = registry();
     const std::lock_guard guard(folders.mutex);
-    for (auto folder = folders.sources.cbegin(); folder != folders.sources.cend(); ++folder) {
-        message.replace(folder.key(), *folder + QStringLiteral(": "));
-        message.replace(folder.key().chopped(1), *folder);
+    // A folder inside another may hold another user's file, as a contrast's submitted side in the audited one's.
+    QStringList inner = folders.sources.keys();
+    std::sort(inner.begin(), inner.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(inner)) {
+        message.replace(folder, folders.sources.value(folder) + QStringLiteral(": "));
+        message.replace(folder.chopped(1), folders.sources.value(folder));
     }
     return message;
 }

@@ -150,6 +150,13 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     without("audit.kav5", "no-unit.kav5", "VEL5.ORB");
     without("audit.kav5", "no-config.kav5", "Config.ini");
     without("priced.vel5", "no-config.vel5", "Config.ini");
+    const auto emptied = [&](const QString& from, const QString& name, const QString& entry) {
+        MIRZipFile archive(path(from));
+        archive.addData("ORBFiles/" + entry, {});
+        archive.saveToFile(path(name));
+    };
+    emptied("audit.kav5", "empty-config.kav5", "Config.ini");
+    emptied("priced.vel5", "empty-unit.vel5", "VEL5.ORB");
     copyFile(path("priced.vel5"), path("priced.kav5"));
     copyFile(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), path("unit.kav5"));
 
@@ -164,6 +171,9 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         {{"contrast", "priced.vel5", "no-config.vel5"}, "no-config.vel5", noConfig},
         {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "no-config.kav5"}, "no-config.kav5", noConfig},
+        {{"upgrade", "empty-config.kav5"}, "empty-config.kav5", "ORBFiles/Config.ini lists the file of no node"},
+        // The submitted side is unpacked into the audited one's folder, and named as the user's own file.
+        {{"contrast", "empty-unit.vel5", "priced.vel5"}, "empty-unit.vel5: ORBFiles/VEL5.ORB", "the file is empty"},
         {{"edit", "no-unit.kav5", "edits.json"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "priced.kav5"}, "priced.kav5", noAudit},
         {{"edit", "priced.kav5", "edits.json"}, "priced.kav5", noAudit},

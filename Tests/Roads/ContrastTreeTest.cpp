@@ -201,7 +201,8 @@ TEST_F(ContrastTree, APairedNodeIsBuiltFromTheFileThatIsLeft)
     EXPECT_TRUE(result.files().findJobFileInfo(result.node("U4(送审)").id()));
     expectSubmittedCopy(m_submitted, m_output);
 
-    writeProject(m_audited, {"U2"}, 200, losing("U2"));
+    // Another unit keeps an entry: a project whose file entries are all gone is refused before it is paired.
+    writeProject(m_audited, {"U2", "U5"}, 200, losing("U2"));
     EXPECT_THROW_WITH(contrast(), VELException, "当前工程不能转成审核！");
 }
 

@@ -82,6 +82,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
             return;
         }
         replaceSubmittedCopy(**provider, temporary);
+        PrivateFolders::setSource(getEditorFolder(providerIn(provider).getORBFilesPath()), submittedFile);
         report(ReadProgress::auditedRead);
 
         m_oldModel = {};

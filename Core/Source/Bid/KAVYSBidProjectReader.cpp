@@ -28,14 +28,17 @@ void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
 /// `entries` is `NodeEntry::Required`: the node would be built, upgraded or contrasted as if it had no data, and the
 /// audit would lack the file. A priced project that is generated needs every entry. An audit may have a node without
 /// an entry, which a contrast makes of a unit whose file neither side had; and a contrast takes a unit that one side
-/// has no entry for from the other. Without its `Config.ini` no node has an entry, which no project may do.
+/// has no entry for from the other. A `Config.ini` that is missing or lists no file at all leaves every node without
+/// one, which no project may do.
 void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries)
 {
     const QList<int> missing = provider.getMissingJobs();
-    if (!missing.isEmpty() && !fileExists(provider.getBidConfigIni()->fileName())) {
-        throw VELException(fileErrorText(
-            FileOperation::Read, file,
-            QStringLiteral("the archive has no entry %1/%2").arg(CVELFilesFolderName, configIniFileName)));
+    if (!missing.isEmpty() && provider.getNodeFileInfos().isEmpty()) {
+        const QString config = CVELFilesFolderName + '/' + configIniFileName;
+        throw VELException(fileErrorText(FileOperation::Read, file,
+                                         fileExists(provider.getBidConfigIni()->fileName())
+                                             ? QStringLiteral("%1 lists the file of no node").arg(config)
+                                             : QStringLiteral("the archive has no entry %1").arg(config)));
     }
     const bool isRequired = entries == NodeEntry::Required;
     for (const int nodeID : missing) {

@@ -10,7 +10,8 @@ class IVELServiceFacade;
 enum class NodeEntry { Required, Optional };
 
 /// Refuses, naming `file`, a project that lacks a file that one of its entries names, or that a node needs when
-/// entries are required; and one without its `Config.ini`, where any node that owns a file lacks one.
+/// entries are required; and one whose `Config.ini` is missing or lists no file, where a node that owns a file lacks
+/// one.
 void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries);
 
 /// Reads projects, and decides by the file's extension what that means: a priced project becomes a new audit, an
