@@ -178,14 +178,8 @@ auto losing(const QString& name)
 TEST_F(ContrastTree, APairedNodeIsBuiltFromTheFileThatIsLeft)
 {
     // The audited id of the unit without an entry is the submitted id of another.
-    writeProject(m_submitted, {"U1", "U2", "U4"}, 100, [](const NewProject& project) {
-        losing("U2")(project);
-        losing("U4")(project);
-    });
-    writeProject(m_audited, {"U2", "U1", "U3"}, 200, [](const NewProject& project) {
-        losing("U1")(project);
-        losing("U3")(project);
-    });
+    writeProject(m_submitted, {"U1", "U2", "U4"}, 100, losing("U2"));
+    writeProject(m_audited, {"U2", "U1", "U3"}, 200, losing("U1"));
     ASSERT_TRUE(contrast());
 
     const SavedProject result(m_output);
@@ -194,7 +188,7 @@ TEST_F(ContrastTree, APairedNodeIsBuiltFromTheFileThatIsLeft)
     EXPECT_EQ(totalCost(submittedAlone, pfn_SS_Value), SavedProject(m_submitted).node("U1").asFloat(pfnAmount));
     EXPECT_TRUE(result.files().findJobFileInfo(result.node("U1").id()));
     EXPECT_EQ(totalCost(result.unit(result.node("U2"))), SavedProject(m_audited).node("U2").asFloat(pfnAmount));
-    EXPECT_FALSE(result.files().findJobFileInfo(result.node("U3").id()));
+    EXPECT_EQ(totalCost(result.unit(result.node("U3"))), SavedProject(m_audited).node("U3").asFloat(pfnAmount));
     // A lost submitted file takes nothing from what the project knows of its node.
     EXPECT_EQ(result.node("U2").value(pfn_SS_Amount), SavedProject(m_submitted).node("U2").value(pfnAmount));
     EXPECT_EQ(result.node("U4(送审)").value(pfn_SS_Amount), SavedProject(m_submitted).node("U4").value(pfnAmount));
@@ -204,6 +198,18 @@ TEST_F(ContrastTree, APairedNodeIsBuiltFromTheFileThatIsLeft)
     // Another unit keeps an entry: a project whose file entries are all gone is refused before it is paired.
     writeProject(m_audited, {"U2", "U5"}, 200, losing("U2"));
     EXPECT_THROW_WITH(contrast(), VELException, "当前工程不能转成审核！");
+}
+
+TEST_F(ContrastTree, ANodeThatOneSideAloneHasAndLacksTheFileOfIsRefused)
+{
+    // It would stand in the audit without its unit: worth its node's figure, or listing a file that is not there.
+    writeProject(m_submitted, {"U1", "U4"}, 100, losing("U4"));
+    writeProject(m_audited, {"U1", "U3"}, 200);
+    EXPECT_THROW_WITH(contrast(), VELException, "\"U4\" lacks its file");
+
+    writeProject(m_submitted, {"U1", "U4"}, 100);
+    writeProject(m_audited, {"U1", "U3"}, 200, losing("U3"));
+    EXPECT_THROW_WITH(contrast(), VELException, "\"U3\" lacks its file");
 }
 
 /// Pairs as the program does, and then answers as it is told.

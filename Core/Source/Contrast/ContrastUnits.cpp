@@ -23,6 +23,19 @@ bool hasSubmittedSide(const ORBRecord& node)
     return !node.isNull(pfn_SS_BidNodeID) && node.asInteger(pfn_SS_BidNodeID) != noSubmittedNode;
 }
 
+/// A node that only one side has, and whose file that side lacks, has nothing to be built from: it would stand in the
+/// audit without its unit, so the contrast is refused. A unit that needs no file is left to its side's own rule.
+void requireFileToBuildFrom(const IVELBidDataProvider& side, const ORBRecord& node, int sideID, const QString& file)
+{
+    if (side.getMissingJobs().contains(sideID))
+        throw VELException(
+            QStringLiteral("node %1 \"%2\" lacks its file %3")
+                .arg(sideID)
+                .arg(node.asString(pfnNodeName).isEmpty() ? node.asString(pfn_SS_NodeName) : node.asString(pfnNodeName),
+                     file),
+            cannotConvertCode);
+}
+
 void nameAfterSubmitted(const ORBRecord& node)
 {
     node.setAsString(pfnNodeName, node.asString(pfn_SS_NodeName) + ContrastNames::submittedMark);
@@ -90,18 +103,22 @@ void KAVBidCompareModelBuilder::addCompareUnit(const ORBRecord& node, const ORBT
         manager.addCompareThread(submittedFile, auditedFile, m_newJobService, m_context, m_productType, node,
                                  funcDataNodes.findByID(node.id()), transData);
     };
+    const auto type = node.asEnum<NodeType>(pfnNodeType);
+    const QString folder = m_provider->getORBFilesPath();
     if (!hasSubmittedSide(node)) {
         if (const QString file = findUnitFile(node); fileExists(file))
             queue({}, file);
+        else
+            requireFileToBuildFrom(*m_provider, node, node.id(), folder + getUnitFileName(type, node.id()));
         return;
     }
 
     // The result always goes to the node's own file, and never into the submitted-side copy.
-    const auto type = node.asEnum<NodeType>(pfnNodeType);
-    const QString folder = m_provider->getORBFilesPath();
     const QString submittedFile = getSubmittedUnitFile(folder, type, node.asInteger(pfn_SS_BidNodeID));
     const QString auditedFile = folder + getUnitFileName(type, node.id());
     if (!businessTable(m_sourceModel, ptnBidNode).findByID(node.id())) {
+        if (!fileExists(submittedFile))
+            requireFileToBuildFrom(*m_submitted.provider, node, node.asInteger(pfn_SS_BidNodeID), submittedFile);
         nameAfterSubmitted(node);
         // What a deleted node has left under this name would be taken for the audited side.
         deleteFile(auditedFile);
