@@ -50,6 +50,9 @@ MIRZipFile::Reader::Reader(const QString& fileName, const QString& password) : m
     // unpacks to is checked against the directory as it is read.
     int code = 0;
     m_archive.reset(zip_open(fileName.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    // The check refuses a name twice without saying which; opened without it, MIRZipFile refuses it by name.
+    if (!m_archive && code == ZIP_ER_EXISTS)
+        m_archive.reset(zip_open(fileName.toUtf8().constData(), ZIP_RDONLY, &code));
     if (!m_archive)
         failToOpen(code);
 

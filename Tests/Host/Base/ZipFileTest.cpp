@@ -110,6 +110,7 @@ TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
         {"absolute", renamed("/a/evil"), UnsafeEntry},
         {"drive", renamed("C:/evil"), UnsafeEntry},
         {"link", withField(good, attributesField, 0120777U << 16), UnsafeEntry},
+        {"a name twice", QByteArray(forty).replace("aa/39", "aa/38"), UnsafeEntry, "\"aa/38\" occurs twice"},
         {"renamed in the directory alone", renamedInDirectory, Damaged, "disagree"},
         {"resized in the directory alone", withField(good, size.central, 10), Damaged, "disagree"},
         {"larger than declared", forged(good, size, 10), Damaged, "declared size"},
