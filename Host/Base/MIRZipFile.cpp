@@ -44,6 +44,12 @@ MIRZipFile::MIRZipFile() = default;
 MIRZipFile::MIRZipFile(const QString& fileName, const QString& password)
     : m_reader(std::make_unique<Reader>(fileName, password))
 {
+    if (m_reader->count() > MIRZipBounds::entries) {
+        throw MIRZipException(MIRZipException::Reason::UnsafeEntry, fileName,
+                              QStringLiteral("it holds %1 entries, and an archive may hold at most %2")
+                                  .arg(m_reader->count())
+                                  .arg(MIRZipBounds::entries));
+    }
     QSet<QString> seen;
     for (quint64 index = 0; index < m_reader->count(); ++index) {
         const QString name = m_reader->name(index);

@@ -34,6 +34,9 @@ namespace MIRZipBounds {
 constexpr quint64 entry = quint64(512) << 20;
 /// All entries together.
 constexpr quint64 total = quint64(16) << 30;
+/// Entries of any size, empty ones too: each is unpacked into a file of its own. An audit of a thousand units holds
+/// about two thousand.
+constexpr quint64 entries = 10000;
 /// All entries together, against the size of the archive itself: stored models pack to about their own size and texts
 /// to a tenth, but a crafted entry to a thousandth or less. An archive smaller than `floor` / `ratio` may unpack to
 /// `floor`.
@@ -51,8 +54,8 @@ public:
     MIRZipFile();
     /// Opens an archive and checks the password, which is ignored when the archive has none. An archive is refused
     /// when its directory and the headers of its entries disagree, when it holds a link, a name twice, or a name that
-    /// leads out of the folder it is extracted to, when it is locked but holds a file that is not, and when it would
-    /// unpack beyond MIRZipBounds.
+    /// leads out of the folder it is extracted to, when it is locked but holds a file that is not, and when it holds
+    /// more entries or would unpack to more than MIRZipBounds allow.
     explicit MIRZipFile(const QString& fileName, const QString& password = {});
     ~MIRZipFile();
     Q_DISABLE_COPY_MOVE(MIRZipFile)

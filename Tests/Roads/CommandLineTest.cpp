@@ -492,6 +492,11 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
             lines += 'k' + QByteArray::number(line) + "=1\n";
         zip.addData("Overview.ini", lines);
     });
+    // Each entry is unpacked into a file of its own, about a millisecond apiece, so a crowd of empty ones takes long.
+    writeAltered("crowded.vel5", [](MIRZipFile& zip) {
+        for (quint64 entry = zip.count(); entry <= MIRZipBounds::entries; ++entry)
+            zip.addData(QString("ORBFiles/SHBasisFile/%1.txt").arg(entry), {});
+    });
     outputOf({"sample", "locked.vel5", "--units=1", "--bills=1"}, {password});
     addPlainEntry(path("locked.vel5"), "Overview.ini", MIRZipFile(path("priced.vel5")).readEntry("Overview.ini"));
 
@@ -499,6 +504,7 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
         {{"generate", "flipped.vel5", "-o", "out.kav5"}, "its directory and the headers of its entries disagree"},
         {{"generate", "bomb.vel5", "-o", "out.kav5"}, "times the archive's own"},
         {{"dump", "bomb.vel5"}, "times the archive's own"},
+        {{"generate", "crowded.vel5", "-o", "out.kav5"}, "it holds 10001 entries, and an archive may hold at most"},
         {{"generate", "long.vel5", "-o", "out.kav5"}, "\"Overview.ini\" would unpack to 9.4 MiB"},
         {{"generate", "locked.vel5", "-o", "out.kav5"}, "\"Overview.ini\" is not locked"},
     };
