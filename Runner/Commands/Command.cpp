@@ -26,7 +26,15 @@ void checkKind(FileOperation operation, const QString& file, FileKind kind)
         throwFileError(operation, file, QString::fromLatin1(rule.advice));
 }
 
+/// The files that a command works on.
 QStringList& inputs()
+{
+    static QStringList files;
+    return files;
+}
+
+/// Every file given on the command line.
+QStringList& givenFiles()
 {
     static QStringList files;
     return files;
@@ -48,6 +56,7 @@ void addFile(CLI::App& app, const std::string& name, QString& file, const std::s
             throw CLI::ValidationError(name, "the file name is not UTF-8");
         if (file.startsWith(u':')) // Qt would look among the program's resources
             file.prepend(QStringLiteral("./"));
+        givenFiles() << file;
     };
     app.add_option_function<std::string>(name, store, description)->required()->type_name("FILE");
 }
@@ -69,7 +78,7 @@ QString namingInputs(const QString& message)
     const auto named = [&message](const QString& file) {
         return message.contains(file) || message.contains(QFileInfo(file).fileName());
     };
-    if (files.isEmpty() || std::any_of(files.begin(), files.end(), named))
+    if (files.isEmpty() || std::any_of(givenFiles().begin(), givenFiles().end(), named))
         return message;
     QStringList quoted;
     for (const QString& file : files)

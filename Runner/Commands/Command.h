@@ -65,8 +65,9 @@ void checkOutput(const QString& file, FileKind kind, const QStringList& inputs =
 
 /// Notes a file that the command works on, of whatever kind.
 void noteInput(const QString& file);
-/// `message` as it stands when it names a file that the command works on, else led by the names of those files. A
-/// failure deep in a project names a node, an entry or a row, and the user must also learn which file holds them.
+/// `message` as it stands when it names a file given on the command line, else led by the names of the files that the
+/// command works on. A failure deep in a project names a node, an entry or a row, and the user must also learn which
+/// file holds them.
 QString namingInputs(const QString& message);
 
 /// Writes a result to the standard output, as it stands.

@@ -150,7 +150,9 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         SCOPED_TRACE(entry);
         const Outcome outcome = edit("{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [2]}, " + entry);
         EXPECT_EQ(outcome.exitCode, 1);
-        EXPECT_TRUE(outcome.err.contains("\"commands.json\", entry 2: ") && outcome.err.contains(cause)) << outcome.err;
+        // The entry's file names the failure, and nothing more leads it.
+        EXPECT_TRUE(outcome.err.startsWith("costaudit: \"commands.json\", entry 2: ") && outcome.err.contains(cause))
+            << outcome.err;
         EXPECT_FALSE(fileExists(path("edited.kav5")));
     }
     EXPECT_TRUE(edit("{").err.contains("commands.json"));
