@@ -1,12 +1,10 @@
 #include "EditSession.h"
 
 #include "Exceptions.h"
-#include "FileOperationHook.h"
+#include "ProjectFiles.h"
 #include "VELEditCommands.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
-
-#include <functional>
 
 namespace {
 
@@ -14,12 +12,7 @@ namespace {
 /// a figure that is refused or a cost index that cannot be read, names the target and the unit's file in it.
 void toFileOf(const IVELJobDataProvider& unit, const QString& target, const std::function<void()>& step)
 {
-    try {
-        step();
-    } catch (const ORBException& failure) {
-        const QString entry = unit.getJobORBFile().mid(unit.getWorkPath().size());
-        throwFileError(FileOperation::Write, target, entry + ": " + failure.message());
-    }
+    namingEntry(FileOperation::Write, target, unit.getWorkPath(), unit.getJobORBFile(), step);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProjectFiles.h"
 
+#include "Exceptions.h"
 #include "MIRFiles.h"
 #include "MIRIniFile.h"
 #include "MIRZipFile.h"
@@ -43,6 +44,16 @@ QString makePrivateFolder()
 {
     FileOperationHook::pass(FileOperation::CreateFolder, QDir::tempPath());
     return PrivateFolders::make();
+}
+
+void namingEntry(FileOperation operation, const QString& file, const QString& workPath, const QString& modelFile,
+                 const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ORBException& failure) {
+        throwFileError(operation, file, modelFile.mid(workPath.size()) + QStringLiteral(": ") + failure.message());
+    }
 }
 
 ArchiveInfo readArchiveInfo(const QString& file, const QString& password)

@@ -2,11 +2,13 @@
 
 // What lies where in a project's archive and work folder, and which program wrote it (see Docs/Formats.md).
 
+#include "FileOperationHook.h"
 #include "StoredNumbers.h"
 
 #include <QString>
 #include <QVersionNumber>
 
+#include <functional>
 #include <optional>
 
 /// Sections and keys of Overview.ini.
@@ -52,6 +54,12 @@ QString getEditorFolder(const QString& filesPath);
 /// A new temporary folder that only this user can enter, ending in "/". The caller removes it with
 /// `PrivateFolders::release`.
 QString makePrivateFolder();
+
+/// Runs `step` on the model at `modelFile`, which lies in `workPath`, the work folder of the user's `file`. A failure
+/// of the model, which names only its table, row and field, throws the error of `operation` on `file`, naming the
+/// model's entry in the archive.
+void namingEntry(FileOperation operation, const QString& file, const QString& workPath, const QString& modelFile,
+                 const std::function<void()>& step);
 
 struct ArchiveInfo
 {

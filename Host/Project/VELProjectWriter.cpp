@@ -1,9 +1,9 @@
 #include "VELProjectWriter.h"
 
-#include "Exceptions.h"
 #include "FileKinds.h"
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
+#include "ProjectFiles.h"
 #include "VELDebugLogUtils.h"
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
@@ -35,12 +35,8 @@ Provider& required(Provider* provider, const QString& file)
 /// than written as a file that cannot be opened.
 void checkFigures(const ORBModel& bid, const IVELBidDataProvider& provider, const QString& file)
 {
-    try {
-        evaluateEveryField(bid);
-    } catch (const ORBException& failure) {
-        const QString entry = provider.getBidFile().mid(provider.getWorkPath().size());
-        throwFileError(FileOperation::Write, file, entry + ": " + failure.message());
-    }
+    namingEntry(FileOperation::Write, file, provider.getWorkPath(), provider.getBidFile(),
+                [&] { evaluateEveryField(bid); });
 }
 
 /// Saves the model when one is given, and returns the one that the work folder then holds.
