@@ -56,10 +56,11 @@ MIRZipFile::MIRZipFile(const QString& fileName, const QString& password)
         if (seen.contains(name))
             throw MIRZipException(MIRZipException::Reason::UnsafeEntry, fileName,
                                   QStringLiteral("the entry \"%1\" occurs twice").arg(name));
-        checkEntry(index, name);
+        const quint64 size = m_reader->size(index);
+        checkEntry(index, name, size);
         seen.insert(name);
         m_entries.push_back({name, index});
-        m_unpackedSize += m_reader->size(index);
+        m_unpackedSize += size;
     }
     checkUnpackedSize();
 }
@@ -170,7 +171,7 @@ void MIRZipFile::add(Entry entry)
         m_entries.push_back(std::move(entry));
 }
 
-void MIRZipFile::checkEntry(quint64 index, const QString& name) const
+void MIRZipFile::checkEntry(quint64 index, const QString& name, quint64 size) const
 {
     const auto refuse = [&](const QString& cause) {
         throw MIRZipException(MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
@@ -183,7 +184,6 @@ void MIRZipFile::checkEntry(quint64 index, const QString& name) const
     // Otherwise a file could be swapped without the password. A folder holds nothing that is read.
     if (m_reader->isEncrypted() && !m_reader->isEncrypted(index) && !name.endsWith('/'))
         refuse(QStringLiteral("is not locked, though the archive is"));
-    const quint64 size = m_reader->size(index);
     if (const auto [most, kind] = boundOf(name); size > most) {
         refuse(QStringLiteral("would unpack to %1, and %2 may hold at most %3")
                    .arg(dataSizeText(size), QLatin1String(kind), dataSizeText(most)));

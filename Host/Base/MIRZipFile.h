@@ -96,7 +96,8 @@ private:
     };
 
     void add(Entry entry);
-    void checkEntry(quint64 index, const QString& name) const;
+    /// `size` is what the entry unpacks to, as the directory states it.
+    void checkEntry(quint64 index, const QString& name, quint64 size) const;
     void checkUnpackedSize() const;
     void checkIndex(int index) const;
     QByteArray contentOf(const Entry& entry) const;
