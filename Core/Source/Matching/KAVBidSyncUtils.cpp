@@ -54,13 +54,16 @@ void writeIndexDetail(const ORBTable& details, int indexID, int nodeID, const OR
 {
     const ORBRecordList known = details.createRecordList(
         QStringLiteral("(AuditingIndexInfoID = %1) And (BidNodeID = %2)").arg(indexID).arg(nodeID));
-    if (known.count() == 1) {
-        if (const std::optional<double> value = indexValue(unitIndex))
-            known[0].setAsFloat(pfnIndex, *value);
-    } else if (getsDetailRow(unitIndex)) {
-        if (const std::optional<double> value = indexValue(unitIndex))
-            appendRow(details, {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, *value}});
-    }
+    const bool isKnown = known.count() == 1;
+    if (!isKnown && !getsDetailRow(unitIndex))
+        return;
+    const std::optional<double> value = indexValue(unitIndex);
+    if (!value)
+        return;
+    if (isKnown)
+        known[0].setAsFloat(pfnIndex, *value);
+    else
+        appendRow(details, {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, *value}});
 }
 
 /// A cost index that cannot be read leaves the unit's cost unknown, and its node must not take 0 for it.
