@@ -15,7 +15,6 @@
 
 #include <csignal>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -283,32 +282,18 @@ TEST_F(CommandLine, NamesTheEntryOfTheUsersFileThatFails)
         expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, ": the file is cut short");
 }
 
-/// The program, with its files bounded in size as if the disk were full: a write beyond the bound fails.
-class BoundedProgram : public QProcess
-{
-public:
-    explicit BoundedProgram(rlim_t bytes) : m_bytes(bytes) {}
-
-private:
-    void setupChildProcess() override
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{m_bytes, m_bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-
-    rlim_t m_bytes;
-};
-
 TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
 {
     sample({.units = 1, .bills = 1});
     // Unpacking the project, saving a unit of the audit, and writing the audit fail in turn.
     for (const rlim_t bytes : {10 << 10, 24 << 10, 40 << 10}) {
         SCOPED_TRACE(bytes);
-        BoundedProgram program(bytes);
-        start(program, {"generate", "priced.vel5", "-o", "out.kav5"});
-        ASSERT_TRUE(program.waitForFinished(-1));
+        QProcess program;
+        {
+            const FileSizeBound bound(bytes);
+            start(program, {"generate", "priced.vel5", "-o", "out.kav5"});
+        }
+        ASSERT_TRUE(program.waitForFinished(120'000)) << "the program has not ended within two minutes";
         const QString error = QString::fromUtf8(program.readAllStandardError());
         EXPECT_EQ(program.exitCode(), 1);
         EXPECT_TRUE(error.contains(QRegExp(R"(^costaudit: .*"(priced.vel5|out.kav5)[":].*: File too large\n$)")) &&

@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <csignal>
+
 namespace {
 
 template <class Value>
@@ -69,4 +71,22 @@ QStringList TempFolder::files(const QString& relative) const
     for (QString& file : found)
         file.remove(0, root.size());
     return found;
+}
+
+FileSizeBound::FileSizeBound(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+{
+    getrlimit(RLIMIT_FSIZE, &m_before);
+    set(bytes);
+}
+
+FileSizeBound::~FileSizeBound()
+{
+    setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_handler);
+}
+
+void FileSizeBound::set(rlim_t bytes) const
+{
+    const rlimit bound{bytes, m_before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &bound);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/resource.h>
 
 void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const QByteArray& bytes, std::ostream* out);
@@ -32,6 +33,24 @@ public:
 
 private:
     QTemporaryDir m_folder;
+};
+
+/// While it lives, no file that this process writes, or a program that it starts, may grow beyond a bound, as if the
+/// disk were full: a write beyond it fails with "File too large" rather than killing the writer. A program started
+/// meanwhile inherits the bound, so nothing need run between its fork and its exec, where a sanitizer's hooks can wait
+/// for ever on a lock that another thread held at the fork.
+class FileSizeBound
+{
+public:
+    explicit FileSizeBound(rlim_t bytes);
+    ~FileSizeBound();
+    Q_DISABLE_COPY_MOVE(FileSizeBound)
+
+    void set(rlim_t bytes) const;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int);
 };
 
 template <class Exception, class Action>

@@ -6,11 +6,6 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QScopeGuard>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 TEST(Files, ErrorsNameFileAndCause)
 {
@@ -37,23 +32,14 @@ TEST(Files, AFullDiskLeavesTheOldFileWhole)
     MIRZipFile archive;
     archive.addData("a", "content");
     {
-        rlimit before{};
-        getrlimit(RLIMIT_FSIZE, &before);
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        const auto restore = qScopeGuard([&] {
-            setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, handler);
-        });
-        const rlimit tiny{8, before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &tiny);
+        const FileSizeBound bound(8);
 
         for (const int size : {100, 100000}) // within the write buffer, and beyond it
             EXPECT_THROW_WITH(writeFileAtomically(file, QByteArray(size, 'n')), MIRException, file);
         EXPECT_THROW_WITH(archive.saveToFile(file), MIRException, file);
         EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", "v"), MIRException, "a.ini");
 
-        const rlimit enoughForALockFile{1000, before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &enoughForALockFile);
+        bound.set(1000); // enough for a lock file
         const QString text(2000, 'v');
         EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", text), MIRException, "a.ini");
     }
