@@ -13,29 +13,35 @@ bool isBusinessRow(const ORBRecord& row)
     return !row.isDetached() && row.database().name() == dbnBusinessDB;
 }
 
-/// Why a user may not delete this resource, or null. A project's resources follow from its units. In a unit, the
-/// ingredients of a mix would go for good with it. A resource that lines or mixes use would take their audited prices
-/// with it: only its submitted values come back, and those lines would be worth nothing.
-const char* findResourceObstacle(const ORBRecord& resource)
+/// Why a user may not delete this resource, or empty. A project's resources follow from its units. In a unit, the
+/// ingredients of a mix would go for good with it. A resource that lines, mixes or norms use would take their audited
+/// prices with it: only its submitted values come back, and what uses it would point at a deleted row.
+QString findResourceObstacle(const ORBRecord& resource)
 {
     if (resource.hasField(pfnResourceDetail))
-        return "follows from the units";
+        return QStringLiteral("follows from the units");
     if (resource.asBoolean(pfnIsEmptyRes))
-        return "is the empty resource";
+        return QStringLiteral("is the empty resource");
     if (!resource.detailRecords(ptnMixResLMMDetail, u'~' + pfnMasterResID, false).isEmpty())
-        return "is a mix";
+        return QStringLiteral("is a mix");
     if (resource.asBoolean(pfnIsRefered))
-        return "is used by lines or mixes";
-    return nullptr;
+        return QStringLiteral("is used by lines or mixes");
+    for (const QString& norms : {ptnFBFXNormItem, ptnCSXMNormItem}) {
+        for (const ORBRecord& norm : resource.detailRecords(norms, u'~' + pfnResID, false)) {
+            if (!isSubmittedOnly(norm))
+                return QStringLiteral("is the resource of ") + describe(norm);
+        }
+    }
+    return {};
 }
 
-/// Null when a user may delete the row.
-const char* findDeletionObstacle(const ORBRecord& row)
+/// Empty when a user may delete the row.
+QString findDeletionObstacle(const ORBRecord& row)
 {
     const QString& table = row.tableSchema().fullName();
     if (!isBusinessRow(row) || !VELEditCommands::deletableTables().contains(table))
-        return "is part of the fixed structure";
-    return table == ptnResource ? findResourceObstacle(row) : nullptr;
+        return QStringLiteral("is part of the fixed structure");
+    return table == ptnResource ? findResourceObstacle(row) : QString();
 }
 
 /// Null when the field may take the value.
@@ -118,9 +124,8 @@ const QStringList& VELEditCommands::deletableTables()
 void VELEditCommands::deleteRows(IVELService& service, const ORBRecordList& rows)
 {
     for (const ORBRecord& row : rows) {
-        if (const char* obstacle = findDeletionObstacle(row))
-            throw VELException(
-                QStringLiteral("%1 cannot be deleted: it %2").arg(describe(row), QLatin1String(obstacle)));
+        if (const QString obstacle = findDeletionObstacle(row); !obstacle.isEmpty())
+            throw VELException(QStringLiteral("%1 cannot be deleted: it %2").arg(describe(row), obstacle));
     }
     service.execute(QStringLiteral("delete"), [&] {
         for (const ORBRecord& row : rows)

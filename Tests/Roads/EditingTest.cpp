@@ -484,6 +484,29 @@ TEST_F(Editing, AResourceThatLinesUseStaysAndNoAuditedChangeMovesSubmittedFigure
     EXPECT_NEAR(total(summary, pfnAmount), projectAmount - quantity * rate / 2, 0.05);
 }
 
+TEST_F(Editing, AResourceThatANormStandsForStaysWhenNoLineUsesIt)
+{
+    generate();
+    const ORBRecord norm = table(ptnFBFXNormItem).locateEx("not IsNull(ResID)");
+    ASSERT_TRUE(norm);
+    const ORBRecord resource = norm.masterRecord(pfnResID);
+    const ORBRecord other =
+        table(ptnResource).locateEx(QString("(ResID <> %1) and (not IsEmptyRes) and IsRefered").arg(resource.id()));
+    ASSERT_TRUE(other);
+    for (const QString& lines : {ptnFBFXLMMDetail, ptnCSXMLMMDetail}) {
+        for (const ORBRecord& line : resource.detailRecords(lines, u'~' + pfnResID, false))
+            setValue(service(), line, pfnResID, other.id());
+    }
+    ASSERT_FALSE(resource.asBoolean(pfnIsRefered));
+
+    EXPECT_THROW_WITH(deleteRows(service(), {resource}), VELException,
+                      QString("row %1 of Resource cannot be deleted: it is the resource of row %2 of FBFX:NormItem")
+                          .arg(resource.id())
+                          .arg(norm.id()));
+    EXPECT_FALSE(resource.isDetached());
+    EXPECT_EQ(norm.masterRecord(pfnResID).id(), resource.id());
+}
+
 TEST_F(Editing, AResourceDeletedAfterItsLinesKeepsItsProjectResourceAndNoRowLinksToIt)
 {
     generate();
