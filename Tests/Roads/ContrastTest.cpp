@@ -233,9 +233,11 @@ TEST_F(Contrast, ThePasswordOfEitherProjectStaysOnTheResult)
 
 TEST_F(Contrast, EveryLineOfAResourceNormUnderAMeasureReachesAnAuditedLine)
 {
-    // Both sides enter a pipe like a norm under the scaffolding; the submitted side adds a line of fittings to it.
-    const auto withPipe = [](bool withFittings) {
-        return [withFittings](const ORBModel& unit, const ORBRecord& node) {
+    // Both sides enter a pipe like a norm under the scaffolding; the submitted side adds a line of fittings to it,
+    // after the pipe's own line or before it.
+    enum class Fittings { None, After, Before };
+    const auto withPipe = [](Fittings fittings) {
+        return [fittings](const ORBModel& unit, const ORBRecord& node) {
             if (!node || node.asString(pfnNodeName) != "1号楼土建工程")
                 return;
             const UnitComposer composer(unit);
@@ -244,24 +246,32 @@ TEST_F(Contrast, EveryLineOfAResourceNormUnderAMeasureReachesAnAuditedLine)
             const ORBRecord norm = composer.addNorm(measure, "ZC9", "钢管", "QDL");
             norm.setAsEnum(pfnNormItemType, NormItemType::Resource);
             norm.setAsInteger(pfnResID, pipe.id());
-            composer.addLine(norm, pipe, 1);
-            if (withFittings)
+            const auto addFittings = [&] {
                 composer.addLine(norm, composer.addResource("ZC10", "管件", CostType::Material, 4), 0.5);
+            };
+            if (fittings == Fittings::Before)
+                addFittings();
+            composer.addLine(norm, pipe, 1);
+            if (fittings == Fittings::After)
+                addFittings();
         };
     };
-    writeSamples({.adjustUnit = withPipe(true)}, {.adjustUnit = withPipe(false)});
-    ASSERT_TRUE(contrast());
+    for (const Fittings fittings : {Fittings::After, Fittings::Before}) {
+        SCOPED_TRACE(static_cast<int>(fittings));
+        writeSamples({.adjustUnit = withPipe(fittings)}, {.adjustUnit = withPipe(Fittings::None)});
+        ASSERT_TRUE(contrast());
 
-    const SavedProject result(m_output);
-    const ORBModel unit = result.unit(result.node("1号楼土建工程"));
-    const ORBRecord norm = businessTable(unit, ptnCSXMNormItem).locate(pfnCode, "ZC9");
-    QStringList lines;
-    for (const ORBRecord& line : rowsLinkedTo(businessTable(unit, ptnCSXMLMMDetail), pfnNormItemID, norm.id())) {
-        lines.append(QStringList{line.asString(pfn_SS_Code), line.asString(pfn_SS_Usage), line.asString(pfn_SS_Rate),
-                                 line.asString(pfnIsRealDel), line.asString(pfnAmount)}
-                         .join(u'|'));
+        const SavedProject result(m_output);
+        const ORBModel unit = result.unit(result.node("1号楼土建工程"));
+        const ORBRecord norm = businessTable(unit, ptnCSXMNormItem).locate(pfnCode, "ZC9");
+        QStringList lines;
+        for (const ORBRecord& line : rowsLinkedTo(businessTable(unit, ptnCSXMLMMDetail), pfnNormItemID, norm.id())) {
+            lines.append(QStringList{line.asString(pfn_SS_Code), line.asString(pfn_SS_Usage),
+                                     line.asString(pfn_SS_Rate), line.asString(pfnIsRealDel), line.asString(pfnAmount)}
+                             .join(u'|'));
+        }
+        EXPECT_EQ(lines, QStringList({"ZC9|1|30|False|7005", "ZC10|0.5|4|True|0"}));
     }
-    EXPECT_EQ(lines, QStringList({"ZC9|1|30|False|7005", "ZC10|0.5|4|True|0"}));
 }
 
 TEST_F(Contrast, TheProgramGoesOnAfterAQuestionOnlyWithYes)

@@ -64,6 +64,18 @@ ORBRecord addLineOnEmptyResource(const ORBTable& lines, int normID)
     return line;
 }
 
+/// The line that stands for a resource norm's resource: the one on the norm's own resource, or else its first line.
+/// Lines in another order must not hand the fittings' values to the pipe.
+int resourceLineOf(const ORBRecord& norm, const ORBRecordList& lines)
+{
+    const int resource = norm.asInteger(pfnResID);
+    for (int position = 0; position < lines.count(); ++position) {
+        if (lines[position].asInteger(pfnResID) == resource)
+            return position;
+    }
+    return 0;
+}
+
 } // namespace
 
 void KAVNewItemSyncronizer::doMatchLMMDetailsForNorms(const ORBRecord& audited, const ORBRecord& submitted)
@@ -75,13 +87,15 @@ void KAVNewItemSyncronizer::doMatchLMMDetailsForNorms(const ORBRecord& audited, 
     const ORBRecordList lines = rowsLinkedTo(table, pfnNormItemID, audited.id());
     const ORBRecordList submittedLines = rowsLinkedTo(submittedTable, pfnNormItemID, submitted.id());
 
-    // The first line of a resource norm is the resource itself, whatever its code; any further line pairs as under
-    // any other norm.
+    // The line of a resource norm's resource pairs with its partner's, whatever their codes; any further line pairs
+    // as under any other norm.
     const bool bothAreResources = !audited.isNull(pfnResID) && !submitted.isNull(pfnResID);
     if (bothAreResources && !lines.isEmpty() && !submittedLines.isEmpty()) {
-        matchLMMDetail_SH(lines[0], submittedLines[0], resourceOf(submittedLines[0]));
-        lines.Delete(0);
-        submittedLines.Delete(0);
+        const int own = resourceLineOf(audited, lines);
+        const int submittedOwn = resourceLineOf(submitted, submittedLines);
+        matchLMMDetail_SH(lines[own], submittedLines[submittedOwn], resourceOf(submittedLines[submittedOwn]));
+        lines.Delete(own);
+        submittedLines.Delete(submittedOwn);
     }
 
     RowsByKey groups;
