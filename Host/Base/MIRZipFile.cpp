@@ -34,7 +34,7 @@ std::pair<quint64, const char*> boundOf(const QString& name)
 } // namespace
 
 MIRZipException::MIRZipException(Reason reason, const QString& fileName, const QString& cause)
-    : MIRException(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, cause)), m_reason(reason)
+    : MIRException(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, cause)), m_reason(reason), m_cause(cause)
 {}
 
 MIRZipException::~MIRZipException() = default;

@@ -19,9 +19,12 @@ public:
     ~MIRZipException() override;
 
     Reason reason() const { return m_reason; }
+    /// What is wrong with the archive, without its name.
+    const QString& cause() const { return m_cause; }
 
 private:
     Reason m_reason;
+    QString m_cause;
 };
 
 /// What an archive that is opened may unpack to. Every file of this program fits with room to spare: a model file holds
@@ -81,7 +84,8 @@ public:
     void addFolder(const QString& folder);
     void deleteEntry(int index);
 
-    /// Replaces the file atomically; it may be the one that was opened. A password encrypts with AES-256.
+    /// Replaces the file atomically; it may be the one that was opened. A password encrypts with AES-256. An archive
+    /// that would not open again, such as one beyond MIRZipBounds, is refused and leaves the file as it was.
     void saveToFile(const QString& fileName, const QString& password = {}) const;
 
 private:

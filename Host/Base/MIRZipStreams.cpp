@@ -199,6 +199,13 @@ void MIRZipFile::Writer::commit()
         return writeFileAtomically(m_fileName, QByteArray("PK\5\6").leftJustified(22, '\0'));
     check(zip_close(m_archive.get()) == 0);
     static_cast<void>(m_archive.release()); // closing has freed it
+    // What this program writes, it must be able to read again: an archive beyond the bounds of reading would be an
+    // output that no command opens.
+    try {
+        const MIRZipFile written(m_scratch.path(), QString::fromUtf8(m_password));
+    } catch (const MIRZipException& refusal) {
+        throwFileError(FileOperation::Write, m_fileName, QStringLiteral("it would not open again: ") + refusal.cause());
+    }
     copyFile(m_scratch.path(), m_fileName);
 }
 

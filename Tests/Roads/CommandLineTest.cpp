@@ -469,19 +469,21 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
     QByteArray flipped = priced;
     flipped.replace(flipped.lastIndexOf(unit) + unit.indexOf("VEL"), 1, "W");
     m_folder.write("flipped.vel5", flipped);
-    writeAltered("bomb.vel5",
-                 [](MIRZipFile& zip) { zip.addData("ORBFiles/SHBasisFile/a.txt", QByteArray(100 << 20, 0)); });
-    writeAltered("long.vel5", [](MIRZipFile& zip) {
-        QByteArray lines = zip.readEntry("Overview.ini");
-        for (int line = 0; line < 1000000; ++line)
-            lines += 'k' + QByteArray::number(line) + "=1\n";
-        zip.addData("Overview.ini", lines);
-    });
+    // The program writes no such archive, so these are made as another program might.
+    const auto writeAdded = [&](const QString& name, const std::vector<std::pair<QString, QByteArray>>& entries) {
+        m_folder.write(name, priced);
+        addPlainEntries(path(name), entries);
+    };
+    writeAdded("bomb.vel5", {{"ORBFiles/SHBasisFile/a.txt", QByteArray(100 << 20, 0)}});
+    QByteArray lines = MIRZipFile(path("priced.vel5")).readEntry("Overview.ini");
+    for (int line = 0; line < 1000000; ++line)
+        lines += 'k' + QByteArray::number(line) + "=1\n";
+    writeAdded("long.vel5", {{"Overview.ini", lines}});
     // Each entry is unpacked into a file of its own, about a millisecond apiece, so a crowd of empty ones takes long.
-    writeAltered("crowded.vel5", [](MIRZipFile& zip) {
-        for (quint64 entry = zip.count(); entry <= MIRZipBounds::entries; ++entry)
-            zip.addData(QString("ORBFiles/SHBasisFile/%1.txt").arg(entry), {});
-    });
+    std::vector<std::pair<QString, QByteArray>> crowd;
+    for (auto entry = quint64(MIRZipFile(path("priced.vel5")).count()); entry <= MIRZipBounds::entries; ++entry)
+        crowd.emplace_back(QString("ORBFiles/SHBasisFile/%1.txt").arg(entry), QByteArray());
+    writeAdded("crowded.vel5", crowd);
     outputOf({"sample", "locked.vel5", "--units=1", "--bills=1"}, {password});
     addPlainEntry(path("locked.vel5"), "Overview.ini", MIRZipFile(path("priced.vel5")).readEntry("Overview.ini"));
 
@@ -495,6 +497,12 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
     };
     for (const auto& [arguments, cause] : cases)
         expectPromptRefusal(arguments, '"' + arguments[1] + '"', cause, {password});
+
+    // Just within the bounds, but its audit, which holds more, would not be: no command could open that audit.
+    const quint64 room = MIRZipBounds::floor - MIRZipFile(path("priced.vel5")).unpackedSize();
+    writeAdded("full.vel5", {{"ORBFiles/SHBasisFile/a.txt", QByteArray(static_cast<int>(room) - 1000, 0)}});
+    expectRefusal({"generate", "full.vel5", "-o", "out.kav5"}, "Cannot write \"out.kav5\": it would not open again",
+                  "times the archive's own");
 }
 
 TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)

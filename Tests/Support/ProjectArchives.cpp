@@ -41,14 +41,22 @@ std::unique_ptr<IVELBidDataProvider> readProject(IVELBidProjectReader& reader, c
     return std::unique_ptr<IVELBidDataProvider>(provider);
 }
 
-void addPlainEntry(const QString& file, const QString& name, const QByteArray& content)
+void addPlainEntries(const QString& file, const std::vector<std::pair<QString, QByteArray>>& entries)
 {
     zip_t* archive = zip_open(qUtf8Printable(file), 0, nullptr);
     ASSERT_NE(archive, nullptr);
-    zip_source_t* source = zip_source_buffer(archive, content.constData(), content.size(), 0);
-    const zip_int64_t index = zip_file_add(archive, qUtf8Printable(name), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(index, 0);
-    // A replaced entry would keep the encryption of the one that it replaces.
-    ASSERT_EQ(zip_file_set_encryption(archive, index, ZIP_EM_NONE, nullptr), 0);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, content.constData(), content.size(), 0);
+        const zip_int64_t index =
+            zip_file_add(archive, qUtf8Printable(name), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0);
+        // A replaced entry would keep the encryption of the one that it replaces.
+        ASSERT_EQ(zip_file_set_encryption(archive, index, ZIP_EM_NONE, nullptr), 0);
+    }
     ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+void addPlainEntry(const QString& file, const QString& name, const QByteArray& content)
+{
+    addPlainEntries(file, {{name, content}});
 }

@@ -28,5 +28,7 @@ NewProject makeSmallProject();
 std::unique_ptr<IVELBidDataProvider> readProject(IVELBidProjectReader& reader, const QString& file,
                                                  QString password = {}, bool update = true);
 
-/// Adds an entry, or replaces one, that is not encrypted, as MIRZipFile never writes one into a locked archive.
+/// Adds entries, or replaces them, that are not encrypted, as MIRZipFile never writes one into a locked archive nor
+/// an archive beyond the bounds of reading.
+void addPlainEntries(const QString& file, const std::vector<std::pair<QString, QByteArray>>& entries);
 void addPlainEntry(const QString& file, const QString& name, const QByteArray& content);
