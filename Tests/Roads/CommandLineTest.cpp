@@ -156,6 +156,15 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     };
     emptied("audit.kav5", "empty-config.kav5", "Config.ini");
     emptied("priced.vel5", "empty-unit.vel5", "VEL5.ORB");
+    {
+        // The unit's file is there, but the list of files has lost its line.
+        MIRZipFile archive(path("audit.kav5"));
+        QByteArray config = archive.readEntry("ORBFiles/Config.ini");
+        config.replace("5=VEL5.ORB", "");
+        ASSERT_NE(config, archive.readEntry("ORBFiles/Config.ini"));
+        archive.addData("ORBFiles/Config.ini", config);
+        archive.saveToFile(path("unlisted.kav5"));
+    }
     copyFile(path("priced.vel5"), path("priced.kav5"));
     copyFile(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), path("unit.kav5"));
 
@@ -174,6 +183,8 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         // The submitted side is unpacked into the audited one's folder, and named as the user's own file.
         {{"contrast", "empty-unit.vel5", "priced.vel5"}, "empty-unit.vel5: ORBFiles/VEL5.ORB", "the file is empty"},
         {{"edit", "no-unit.kav5", "edits.json"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {{"upgrade", "unlisted.kav5"}, "unlisted.kav5", "node 5 has no file entry in ORBFiles/Config.ini"},
+        {{"edit", "unlisted.kav5", "edits.json"}, "unlisted.kav5", "node 5 has no file entry in ORBFiles/Config.ini"},
         {{"upgrade", "priced.kav5"}, "priced.kav5", noAudit},
         {{"edit", "priced.kav5", "edits.json"}, "priced.kav5", noAudit},
         {{"upgrade", "unit.kav5"}, "unit.kav5", noAudit},

@@ -12,6 +12,8 @@
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString unitMissingText = QStringLiteral("项目下有未新建单位工程，不能新建审核计价!");
@@ -22,14 +24,25 @@ void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
         throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
 }
 
+/// Whether the archive holds the file that the node would have: its lacking entry is then damage, and not a unit whose
+/// file neither side of a contrast had.
+bool holdsOwnFile(const IVELBidDataProvider& provider, const ORBRecord& node)
+{
+    if (!node)
+        return false;
+    const QString folder = QFileInfo(provider.getBidConfigIni()->fileName()).path();
+    return fileExists(includeTrailingPathDelimiter(folder) +
+                      getUnitFileName(node.asEnum<NodeType>(pfnNodeType), node.id()));
+}
+
 } // namespace
 
 /// Refuses a project whose archive lacks a file that one of its entries names, or that a node of its tree needs when
 /// `entries` is `NodeEntry::Required`: the node would be built, upgraded or contrasted as if it had no data, and the
 /// audit would lack the file. A priced project that is generated needs every entry. An audit may have a node without
-/// an entry, which a contrast makes of a unit whose file neither side had; and a contrast takes a unit that one side
-/// has no entry for from the other. A `Config.ini` that is missing or lists no file at all leaves every node without
-/// one, which no project may do.
+/// an entry, which a contrast makes of a unit whose file neither side had, but not while it holds the node's file; and
+/// a contrast takes a unit that one side has no entry for from the other. A `Config.ini` that is missing or lists no
+/// file at all leaves every node without one, which no project may do.
 void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries)
 {
     const QList<int> missing = provider.getMissingJobs();
@@ -43,9 +56,9 @@ void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, 
     const bool isRequired = entries == NodeEntry::Required;
     for (const int nodeID : missing) {
         const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
-        if (!entry && !isRequired)
-            continue;
         const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
+        if (!entry && !isRequired && !holdsOwnFile(provider, node))
+            continue;
         QString cause = entry ? QStringLiteral("node %1 lacks its file %2/%3")
                                     .arg(nodeID)
                                     .arg(CVELFilesFolderName, entry->getFileName())
