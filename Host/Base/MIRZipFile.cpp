@@ -181,7 +181,10 @@ void MIRZipFile::checkEntry(quint64 index, const QString& name, quint64 size) co
         refuse(QStringLiteral("is not a path inside the archive's folder"));
     if (m_reader->isLink(index))
         refuse(QStringLiteral("is a symbolic link"));
-    // Otherwise a file could be swapped without the password. A folder holds nothing that is read.
+    // A folder holds nothing that is read, and so may be plain in a locked archive; one that holds bytes is no folder.
+    if (name.endsWith('/') && size > 0)
+        refuse(QStringLiteral("is a folder, yet holds %1").arg(dataSizeText(size)));
+    // Otherwise a file could be swapped without the password.
     if (m_reader->isEncrypted() && !m_reader->isEncrypted(index) && !name.endsWith('/'))
         refuse(QStringLiteral("is not locked, though the archive is"));
     if (const auto [most, kind] = boundOf(name); size > most) {

@@ -151,6 +151,10 @@ TEST(ZipFile, ALockedArchiveHoldsNoFileThatIsNotLocked)
     archive.addData("aa/evil", text);
     archive.saveToFile(folder.path("p.zip"), "secret");
     EXPECT_TRUE(MIRZipFile(folder.path("p.zip"), "secret").readEntry("aa/evil") == text);
+    // But a folder that holds bytes is no folder.
+    addPlainEntry(folder.path("p.zip"), "bb/", "hidden");
+    EXPECT_THROW_WITH(MIRZipFile(folder.path("p.zip"), "secret"), MIRZipException,
+                      "\"bb/\" is a folder, yet holds 6 bytes");
 }
 
 TEST(ZipFile, AWrongPasswordIsNamedAsSuch)
