@@ -167,6 +167,15 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     }
     copyFile(path("priced.vel5"), path("priced.kav5"));
     copyFile(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), path("unit.kav5"));
+    // A priced file that says of itself that it is an audit.
+    const auto forged = [&](const QString& priced, const QString& audit, const QString& name) {
+        MIRZipFile archive(path(priced));
+        archive.addData("Overview.ini", MIRZipFile(path(audit)).readEntry("Overview.ini"));
+        archive.saveToFile(path(name));
+    };
+    forged("priced.vel5", "audit.kav5", "forged.kav5");
+    readAndWrite(path("unit.vel5"), "unit-audit.kav5");
+    forged("unit.vel5", "unit-audit.kav5", "forged-unit.kav5");
 
     const QString noAudit = "it is no audit";
     const QString noConfig = "the archive has no entry ORBFiles/Config.ini";
@@ -189,6 +198,10 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         {{"edit", "priced.kav5", "edits.json"}, "priced.kav5", noAudit},
         {{"upgrade", "unit.kav5"}, "unit.kav5", noAudit},
         {{"edit", "unit.kav5", "edits.json"}, "unit.kav5", noAudit},
+        {{"upgrade", "forged.kav5"}, "forged.kav5", "it is no audit: ORBFiles/ZAK4/Bid.ORB holds no submitted values"},
+        {{"edit", "forged.kav5", "edits.json"}, "forged.kav5", "ORBFiles/ZAK4/Bid.ORB holds no submitted values"},
+        {{"upgrade", "forged-unit.kav5"}, "forged-unit.kav5", "ORBFiles/VEL.ORB holds no submitted values"},
+        {{"edit", "forged-unit.kav5", "edits.json"}, "forged-unit.kav5", "ORBFiles/VEL.ORB holds no submitted values"},
     };
     for (const auto& [arguments, culprit, cause] : cases)
         expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, cause);

@@ -1,6 +1,8 @@
 #include "KAVProjectReader.h"
 
 #include "KAVUtils.h"
+#include "MIRFiles.h"
+#include "Vocabulary.h"
 
 QString formatOpenMessages(const QStringList& messages)
 {
@@ -16,4 +18,20 @@ void deleteSessionFiles(const IVELDataProvider& provider)
 {
     KAVUtils::deleteLogFile(provider.getORBFilesPath());
     KAVUtils::deleteGridSettingStatusFile(provider.getORBFilesPath());
+}
+
+void refuseModelWithoutSubmittedSide(const ORBModel& model, const IVELDataProvider& provider, const QString& file,
+                                     const QString& modelFile)
+{
+    if (const ORBDatabase business = model ? model.find(dbnBusinessDB) : ORBDatabase()) {
+        for (const ORBTable& table : business.tables()) {
+            for (const ORBFieldSchema& field : table.tableSchema()) {
+                if (field.name.startsWith(c_sSSPrefix))
+                    return;
+            }
+        }
+    }
+    const QString entry = QString(modelFile).remove(includeTrailingPathDelimiter(provider.getWorkPath()));
+    throwFileError(FileOperation::Read, file,
+                   QStringLiteral("it is no audit: %1 holds no submitted values").arg(entry));
 }

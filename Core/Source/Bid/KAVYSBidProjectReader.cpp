@@ -90,6 +90,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
         const MainProgressScope progress(m_progressForm, ReadProgress::openProjectTitle, showProgress);
         report(ReadProgress::opening);
         VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
+        refuseModelWithoutSubmittedSide(m_bidModel, providerIn(provider), file, providerIn(provider).getBidFile());
         requireNodeFiles(providerIn(provider), file, NodeEntry::Optional);
         finishOpening(file, providerIn(provider), update);
         report(ReadProgress::done);

@@ -50,6 +50,8 @@ void KAVYSJobProjectReader::read(const QString& file, QString& password, bool qu
     } else if (VELFileExtUtils::isKAV5File(file)) {
         report(ReadProgress::opening);
         hostRead();
+        refuseModelWithoutSubmittedSide(m_jobModel, providerIn(&m_dataProvider), file,
+                                        providerIn(&m_dataProvider).getJobORBFile());
         finishOpening(file, update);
     } else {
         m_openMessages.clear();
