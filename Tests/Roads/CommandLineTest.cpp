@@ -148,6 +148,8 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     without("priced.vel5", "no-unit.vel5", "VEL5.ORB");
     without("audit.kav5", "no-unit.kav5", "VEL5.ORB");
     without("audit.kav5", "no-config.kav5", "Config.ini");
+    outputOf({"sample", "old.kav5", "--outdated", "--units=1", "--bills=1"});
+    without("old.kav5", "no-copy.kav5", "EditorSHFile/ORBFiles/VEL5.ORB");
     without("priced.vel5", "no-config.vel5", "Config.ini");
     const auto emptied = [&](const QString& from, const QString& name, const QString& entry) {
         MIRZipFile archive(path(from));
@@ -188,6 +190,9 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         {{"contrast", "priced.vel5", "no-config.vel5"}, "no-config.vel5", noConfig},
         {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "no-config.kav5"}, "no-config.kav5", noConfig},
+        {{"upgrade", "no-copy.kav5"},
+         "node 5, ORBFiles/VEL5.ORB: Cannot read \"no-copy.kav5: ORBFiles/EditorSHFile/ORBFiles/VEL5.ORB\"",
+         "the submitted side lists it, but it is missing"},
         {{"upgrade", "empty-config.kav5"}, "empty-config.kav5", "ORBFiles/Config.ini lists the file of no node"},
         // The submitted side is unpacked into the audited one's folder, and named as the user's own file.
         {{"contrast", "empty-unit.vel5", "priced.vel5"}, "empty-unit.vel5: ORBFiles/VEL5.ORB", "the file is empty"},

@@ -2,6 +2,7 @@
 
 #include "KAVBasisfileUtils.h"
 #include "MIRFiles.h"
+#include "MIRIniFile.h"
 #include "Vocabulary.h"
 
 namespace {
@@ -38,4 +39,12 @@ QString getSubmittedUnitFile(const QString& filesPath, NodeType type, int submit
 {
     return includeTrailingPathDelimiter(getEditorFolder(filesPath) + CVELFilesFolderName) +
            getUnitFileName(type, submittedNodeID);
+}
+
+bool listsSubmittedUnitFile(const QString& filesPath, int submittedNodeID)
+{
+    const QString config =
+        includeTrailingPathDelimiter(getEditorFolder(filesPath) + CVELFilesFolderName) + configIniFileName;
+    return fileExists(config) &&
+           !MIRIniFile(config).readString(QStringLiteral("Files"), QString::number(submittedNodeID)).isEmpty();
 }

@@ -13,3 +13,5 @@ void copyUnitToSubmittedSide(const IVELDataProvider& provider);
 
 /// Where the copy keeps the file of a node, by the node's id in the submitted project. It need not exist.
 QString getSubmittedUnitFile(const QString& filesPath, NodeType type, int submittedNodeID);
+/// Whether the copy's list of files names a file for that node, which must then be there.
+bool listsSubmittedUnitFile(const QString& filesPath, int submittedNodeID);

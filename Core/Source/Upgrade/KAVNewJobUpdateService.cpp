@@ -65,7 +65,12 @@ ORBModel KAVNewJobUpdateService::loadSubmittedCopy() const
     else if (!m_bidNode.isNull(pfn_SS_BidNodeID))
         file = getSubmittedUnitFile(filesPath, m_bidNode.asEnum<NodeType>(pfnNodeType),
                                     m_bidNode.asInteger(pfn_SS_BidNodeID));
-    return fileExists(file) ? VELShareORBUtils::loadORBModel(file, true, true, false) : ORBModel();
+    if (fileExists(file))
+        return VELShareORBUtils::loadORBModel(file, true, true, false);
+    // A copy that the submitted side lists and lacks is damage: the upgrade would carry no submitted value over.
+    if (m_bidNode && !file.isEmpty() && listsSubmittedUnitFile(filesPath, m_bidNode.asInteger(pfn_SS_BidNodeID)))
+        throwFileError(FileOperation::Read, file, QStringLiteral("the submitted side lists it, but it is missing"));
+    return {};
 }
 
 void KAVNewJobUpdateService::doBeforeCustomJobModelBuild(IVELDataProvider* provider, const ORBRecord& bidNode,
