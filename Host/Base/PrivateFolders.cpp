@@ -50,6 +50,17 @@ Registry& registry()
     return *folders;
 }
 
+/// The folder that holds the private folders. Qt gives an empty path for a temporary folder that does not exist, and
+/// folders named after that would go into the root, where no later run looks for them: the name that was given is kept,
+/// so that making a folder in it fails and tells why.
+QString temporaryFolder()
+{
+    if (QString temporary = QDir::tempPath(); !temporary.isEmpty())
+        return temporary;
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(named.isEmpty() ? QStringLiteral("/tmp") : named);
+}
+
 QString lockOf(const QString& temporary, const QString& id)
 {
     return temporary + '/' + prefix + id + lockSuffix;
@@ -100,7 +111,7 @@ const QRegularExpression
 
 QString PrivateFolders::make()
 {
-    const QString temporary = QDir::tempPath();
+    const QString temporary = temporaryFolder();
     Registry& folders = registry();
     const std::lock_guard guard(folders.mutex);
     RunLock& run = folders.runs[temporary];
@@ -137,7 +148,7 @@ bool PrivateFolders::release(const QString& folder)
 
 void PrivateFolders::removeAbandoned()
 {
-    const QDir temporary = QDir::temp();
+    const QDir temporary(temporaryFolder());
     for (const QString& lockName : temporary.entryList({prefix + '*' + lockSuffix}, QDir::Files)) {
         const QRegularExpressionMatch lock = ownLockName.match(lockName);
         if (!lock.hasMatch())

@@ -333,6 +333,17 @@ TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
     }
 }
 
+TEST_F(CommandLine, RefusesATemporaryFolderThatIsMissing)
+{
+    sample({.units = 1, .bills = 1});
+    const QStringList atRoot = QDir::root().entryList({"costaudit-*"}, QDir::AllEntries | QDir::Hidden);
+    const QString absent = path("absent");
+    expectRefusal({"generate", "priced.vel5", "-o", "out.kav5"}, "priced.vel5",
+                  "no temporary folder: Cannot create the folder \"" + absent + "\": No such file or directory",
+                  {"TMPDIR=" + absent});
+    EXPECT_EQ(QDir::root().entryList({"costaudit-*"}, QDir::AllEntries | QDir::Hidden), atRoot);
+}
+
 TEST_F(CommandLine, RemovesTheFoldersOfKilledRunsAndNoOthers)
 {
     sample({.units = 3, .bills = 20});
