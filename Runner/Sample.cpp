@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "NewProject.h"
+#include "PrivateFolders.h"
 #include "SampleRows.h"
 #include "SampleWork.h"
 #include "UnpackedFile.h"
@@ -83,13 +84,15 @@ void describeUnit(const ORBModel& unit, const QString& name, const QString& regi
     businessTable(unit, ptnProjectInfo).findByID(projectNameInfoID).setAsString(pfnContent, name);
 }
 
-/// Puts a project together. Its units are made and priced ahead, on other threads, and join it in order.
+/// Puts a project together in the work folder of the file that it is for. Its units are made and priced ahead, on
+/// other threads, and join it in order.
 class SampleProject
 {
 public:
-    explicit SampleProject(const SampleOptions& options)
+    SampleProject(const SampleOptions& options, const QString& file)
         : m_options(options), m_project(projectName, options.region), m_dice{options.seed, 0, 0, 0}
     {
+        PrivateFolders::setSource(m_project.provider().getWorkPath(), file);
         addSampleProjectRows(m_project.bidModel());
         giveGuids(m_project.bidModel(), m_dice);
         if (options.revised) {
@@ -176,6 +179,7 @@ void writeSingleUnit(const QString& file, const SampleOptions& options, const QS
     if (options.adjustUnit)
         options.adjustUnit(unit, {});
     const std::unique_ptr<IVELJobDataProvider> provider = createSingleUnit(unit, options.region);
+    PrivateFolders::setSource(provider->getWorkPath(), file);
     provider->setPassWord(password);
     VELJobProjectWriter().write(file, provider.get(), {}, {});
 }
@@ -208,5 +212,5 @@ void writeSample(const QString& file, const SampleOptions& options, const QStrin
     if (options.singleUnit)
         writeSingleUnit(file, options, password);
     else
-        SampleProject(options).save(file, password);
+        SampleProject(options, file).save(file, password);
 }

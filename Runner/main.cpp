@@ -26,12 +26,16 @@ void printError(const QString& message)
     std::cerr << "costaudit: " << printable(namingInputs(PrivateFolders::nameUserFiles(message))).toStdString() << '\n';
 }
 
-/// Qt's window systems warn of things that a user cannot act on, and abort when they find no display.
-void quietenWindowSystem()
+/// A run prints its results and, on failure, the one line of its error. Qt's warnings are of things that a user cannot
+/// act on, and so is the host's of a second failure met while the first one unwinds. Qt's window systems abort when
+/// they find no display.
+void quietenWarnings(bool windowed)
 {
+    static bool hasWindows = false;
+    hasWindows = windowed;
     static const QtMessageHandler standard =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (type == QtFatalMsg && !QGuiApplication::primaryScreen()) {
+            if (type == QtFatalMsg && hasWindows && !QGuiApplication::primaryScreen()) {
                 printError(QStringLiteral("Cannot open a window: no display is available"));
                 std::_Exit(Failed);
             }
@@ -42,12 +46,12 @@ void quietenWindowSystem()
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool windowed)
 {
+    quietenWarnings(windowed);
     if (!windowed)
         return std::make_unique<QCoreApplication>(argc, argv);
 #ifdef __SANITIZE_ADDRESS__
     const __lsan::ScopedDisabler ignoreLeaks; // Qt's offscreen platform never frees its screen
 #endif
-    quietenWindowSystem();
     return std::make_unique<QApplication>(argc, argv);
 }
 

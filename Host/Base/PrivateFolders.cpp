@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,7 @@ struct Registry
     std::mutex mutex;
     std::map<QString, RunLock> runs;              ///< by temporary folder
     std::map<QString, QString> temporaryOfFolder; ///< of each folder not yet released
+    std::set<QString> temporaries;                ///< every temporary folder that a folder was made in
     QHash<QString, QString> sources;
 };
 
@@ -104,8 +106,9 @@ void lockRun(RunLock& run, const QString& temporary)
 /// The names that this program gives: of a run's lock, with its run's part, and of a folder of some run.
 const QRegularExpression ownLockName(QRegularExpression::anchoredPattern(prefix + QStringLiteral("([A-Za-z0-9]{6})") +
                                                                          QRegularExpression::escape(lockSuffix)));
-const QRegularExpression
-    ownFolderName(QRegularExpression::anchoredPattern(prefix + QStringLiteral("[A-Za-z0-9]{6}-[A-Za-z0-9]{6}")));
+/// What follows the prefix in the name of a folder of some run.
+const QString folderPart = QStringLiteral("[A-Za-z0-9]{6}-[A-Za-z0-9]{6}");
+const QRegularExpression ownFolderName(QRegularExpression::anchoredPattern(prefix + folderPart));
 
 } // namespace
 
@@ -128,6 +131,7 @@ QString PrivateFolders::make()
     const QString path = includeTrailingPathDelimiter(folder.path());
     ++run.folders;
     folders.temporaryOfFolder[path] = temporary;
+    folders.temporaries.insert(temporary);
     return path;
 }
 
@@ -191,6 +195,13 @@ QString PrivateFolders::nameUserFiles(QString message)
     for (const QString& folder : std::as_const(inner)) {
         message.replace(folder, folders.sources.value(folder) + QStringLiteral(": "));
         message.replace(folder.chopped(1), folders.sources.value(folder));
+    }
+    // What is left lies in a folder of the program's own work, as a scratch file: the user knows its temporary folder.
+    for (const QString& temporary : folders.temporaries) {
+        const QString inside = QRegularExpression::escape(temporary + '/' + prefix) + folderPart;
+        const QString named = QStringLiteral("the temporary folder \"%1\"").arg(temporary).replace('\\', "\\\\");
+        message.replace(QRegularExpression('"' + inside + QStringLiteral(R"((/[^"]*)?")")), named);
+        message.replace(QRegularExpression(inside + QStringLiteral(R"((/[^\s":]*)?)")), named);
     }
     return message;
 }

@@ -20,8 +20,9 @@ void removeAbandoned();
 void setSource(const QString& folder, const QString& userFile);
 /// The user's file that the folder holds; empty when there is none.
 QString sourceOf(const QString& folder);
-/// `message` with each path inside a private folder that holds a user's file given as "USERFILE: ENTRY". What holds
-/// which file is kept after the folder goes, since the message of a failure outlives the folder.
+/// `message` with each path inside a private folder that holds a user's file given as "USERFILE: ENTRY", and each path
+/// inside another, as a scratch file, given as its temporary folder. What holds which file is kept after the folder
+/// goes, since the message of a failure outlives the folder.
 QString nameUserFiles(QString message);
 
 } // namespace PrivateFolders

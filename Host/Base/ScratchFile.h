@@ -4,7 +4,8 @@
 #include "FileOperationHook.h"
 #include "PrivateFolders.h"
 
-/// A private path for a library that insists on a file of its own; whatever is put there goes with this object.
+/// A private path for a library that insists on a file of its own; whatever is put there goes with this object. A
+/// message that names the path is shown with the temporary folder in its place, as PrivateFolders::nameUserFiles says.
 class ScratchFile
 {
 public:

@@ -344,6 +344,43 @@ TEST_F(CommandLine, RefusesATemporaryFolderThatIsMissing)
     EXPECT_EQ(QDir::root().entryList({"costaudit-*"}, QDir::AllEntries | QDir::Hidden), atRoot);
 }
 
+TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotBeWritten)
+{
+    sample({.units = 1, .bills = 1});
+    m_folder.write("priced.json", outputOf({"dump", "priced.vel5"}).toUtf8());
+    const QStringList before = m_folder.files();
+    const QStringList sample = {"sample", "out.vel5", "--units", "1", "--bills", "1"};
+    const QString temporary = "the temporary folder \"" + QDir::tempPath() + "\"";
+    // A bound that a model of the sample's own work passes, and one that a file of its ini reaches as it unwinds; and
+    // the archive that pack tries before it replaces its target.
+    const struct
+    {
+        QStringList arguments;
+        rlim_t bytes;
+        QString named;
+    } cases[] = {
+        {sample, 200, "\"out.vel5: ORBFiles/"},
+        {sample, 16 << 10, "\"out.vel5: ORBFiles/"},
+        {{"pack", "priced.json", "-o", "out.vel5"}, 8 << 10, temporary},
+    };
+    for (const auto& [arguments, bytes, named] : cases) {
+        SCOPED_TRACE(arguments.join(' ') + " within " + QString::number(bytes));
+        QProcess program;
+        {
+            const FileSizeBound bound(bytes);
+            start(program, arguments);
+        }
+        ASSERT_TRUE(program.waitForFinished(120'000)) << "the program has not ended within two minutes";
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_TRUE(error.startsWith("costaudit: ") && error.count('\n') == 1 && error.contains(named) &&
+                    error.endsWith(": File too large\n") && !error.contains("costaudit-"))
+            << error;
+        EXPECT_EQ(m_folder.files(), before);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
 TEST_F(CommandLine, RemovesTheFoldersOfKilledRunsAndNoOthers)
 {
     sample({.units = 3, .bills = 20});
