@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <zstd.h>
+
 namespace {
 
 const QString bytesKey = QStringLiteral("base64");
@@ -35,6 +37,31 @@ bool isModelFile(const QString& path)
 {
     const QString name = extractFileName(path);
     return name == CFuncDataFile || nodeOfFile(name);
+}
+
+/// What an entry holds once unpacked: a model file states the size of its content in the header of its frame, which
+/// the writer always fills in. A model that does not state it could unpack to anything; it has no size here.
+std::optional<quint64> contentSize(const QString& path, const QByteArray& content)
+{
+    // Far beyond any bound, and summed over the entries of any archive without overflow.
+    constexpr quint64 largestStated = quint64(1) << 48;
+    constexpr int frameOffset = 12; // behind the magic and the format version
+    if (!isModelFile(path) || content.size() <= frameOffset)
+        return content.size();
+    const unsigned long long size =
+        ZSTD_getFrameContentSize(content.constData() + frameOffset, static_cast<size_t>(content.size() - frameOffset));
+    if (size == ZSTD_CONTENTSIZE_ERROR) // no model file at all, which converting refuses
+        return content.size();
+    if (size == ZSTD_CONTENTSIZE_UNKNOWN)
+        return std::nullopt;
+    return std::min<quint64>(size, largestStated);
+}
+
+[[noreturn]] void refuseDumpSize(const QString& file, const QString& held)
+{
+    throwFileError(FileOperation::Read, file,
+                   QStringLiteral("its entries hold %1, and dump prints a file of at most %2")
+                       .arg(held, dataSizeText(largestDumpedFile)));
 }
 
 QJsonValue entryToJson(const QString& path, const QByteArray& content)
@@ -118,16 +145,23 @@ void forEntry(FileOperation operation, const QString& file, const QString& path,
 QJsonObject dumpFile(const QString& file, const QString& password)
 {
     const MIRZipFile archive(file, password);
-    if (archive.unpackedSize() > largestDumpedFile) {
-        throwFileError(FileOperation::Read, file,
-                       QStringLiteral("its entries hold %1, and dump prints a file of at most %2")
-                           .arg(dataSizeText(archive.unpackedSize()), dataSizeText(largestDumpedFile)));
-    }
-    QJsonObject entries;
+    // A model's content is no smaller than its file, so the stored sizes already tell of most that are too large.
+    if (archive.unpackedSize() > largestDumpedFile)
+        refuseDumpSize(file, dataSizeText(archive.unpackedSize()));
+    std::vector<std::pair<QString, QByteArray>> read;
+    quint64 held = 0;
     for (const QString& path : archive.entryNames()) {
-        const QByteArray content = path.endsWith('/') ? QByteArray() : archive.readEntry(path);
-        forEntry(FileOperation::Read, file, path, [&] { entries.insert(path, entryToJson(path, content)); });
+        read.emplace_back(path, path.endsWith('/') ? QByteArray() : archive.readEntry(path));
+        const std::optional<quint64> size = contentSize(path, read.back().second);
+        if (!size)
+            throwFileError(FileOperation::Read, file, path + QStringLiteral(": its model does not state its size"));
+        held += *size;
     }
+    if (held > largestDumpedFile)
+        refuseDumpSize(file, dataSizeText(held) + QStringLiteral(" once its models are unpacked"));
+    QJsonObject entries;
+    for (const auto& [path, content] : read)
+        forEntry(FileOperation::Read, file, path, [&] { entries.insert(path, entryToJson(path, content)); });
     return entries;
 }
 

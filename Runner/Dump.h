@@ -5,8 +5,9 @@
 
 #include <QJsonObject>
 
-/// The JSON form of a model is some twenty to forty times the size of its file, and it is held whole, so a file whose
-/// entries hold more than this is refused before any is read.
+/// The JSON form of a model is up to eight times the size of its content, which its file states, and it is held whole.
+/// So a file whose entries hold more than this, its models reckoned by their content, is refused before any is
+/// converted. Models compress well: the file of a unit may be a hundredth of its content.
 constexpr quint64 largestDumpedFile = quint64(32) << 20;
 
 QJsonObject dumpFile(const QString& file, const QString& password = {});
