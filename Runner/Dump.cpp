@@ -12,6 +12,7 @@
 #include "TerminalText.h"
 #include "UnpackedFile.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -199,6 +200,11 @@ void packJson(const QJsonObject& entries, const QString& file, const QString& pa
 
 void packFile(const QString& jsonFile, const QString& file, const QString& password)
 {
+    if (const qint64 size = QFileInfo(jsonFile).size(); size > largestPackedJson) {
+        throwFileError(FileOperation::Read, jsonFile,
+                       QStringLiteral("it holds %1, and pack reads a JSON file of at most %2")
+                           .arg(dataSizeText(size), dataSizeText(largestPackedJson)));
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(readFile(jsonFile), &error);
     if (error.error != QJsonParseError::NoError) {

@@ -18,4 +18,7 @@ QByteArray dumpFileText(const QString& file, const QString& password = {});
 /// What the readers would refuse or misprice (a formula that fails, nodes that are not one tree) is refused before
 /// anything is written.
 void packJson(const QJsonObject& entries, const QString& file, const QString& password = {});
+/// The JSON that dump prints holds at most some 256 MiB, eight times its bound; a file twice as large is read, and a
+/// larger one refused before it is: its document in memory takes some three times its size.
+constexpr qint64 largestPackedJson = qint64(512) << 20;
 void packFile(const QString& jsonFile, const QString& file, const QString& password = {});

@@ -2,11 +2,13 @@
 
 #include "Exceptions.h"
 #include "MIRFiles.h"
+#include "MIRStrings.h"
 #include "MIRZipFile.h"
 #include "ORBJson.h"
 #include "Sample.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 TEST(Dump, PackingItGivesTheSameJsonUnderThePassword)
@@ -121,6 +123,14 @@ TEST_F(Pack, RefusesBadInputAndLeavesTheTarget)
         EXPECT_THROW_WITH(packJson(changed, file), MIRException, cause);
     }
     EXPECT_THROW_WITH(packFile(folder.write("a.json", "{"), file), MIRException, "a.json\": malformed JSON");
+    // As large as that, the file would take gigabytes to read, or fail to be read at all, before it is refused.
+    for (const qint64 size : {largestPackedJson + 1, qint64(2) << 30}) {
+        QFile large(folder.write("a.json", {}));
+        ASSERT_TRUE(large.resize(size));
+        EXPECT_THROW_WITH(packFile(large.fileName(), file), MIRException,
+                          "a.json\": it holds " + dataSizeText(size) +
+                              ", and pack reads a JSON file of at most 512 MiB");
+    }
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(folder.files(), QStringList({"a.json", "a.vel5"}));
 }
