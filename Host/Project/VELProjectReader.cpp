@@ -3,12 +3,15 @@
 #include "FileKinds.h"
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
+#include "MIRStrings.h"
 #include "MIRZipFile.h"
 #include "PricedTemplates.h"
 #include "VELBidDataProvider.h"
 #include "VELDebugLogUtils.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
+
+#include <QFileInfo>
 
 using VELShareORBUtils::loadORBModel;
 
@@ -21,14 +24,38 @@ namespace {
 
 /// Readers go by the extension. An audit read as a priced file would have its audited values taken for the submitted
 /// ones; a priced file read as an audit would be stamped one without its audit data or its submitted side.
-void refuseDisguisedFile(const IVELDataProvider& provider, const QString& file)
+void refuseDisguisedFile(const MIRIniFile& overview, const QString& file)
 {
-    const QString type = MIRIniFile(provider.getOverviewFile()).readString(Overview::project, Overview::fileType);
-    const bool isAudit = type == Overview::auditType;
+    const bool isAudit = overview.readString(Overview::project, Overview::fileType) == Overview::auditType;
     if (isAudit && SUDFileUtils::isYSFile(file))
         throwFileError(FileOperation::Read, file, QStringLiteral("it is an audit with a priced file's extension"));
     if (!isAudit && SUDFileUtils::isSHFile(file))
         throwFileError(FileOperation::Read, file, QStringLiteral("it is no audit, though it has an audit's extension"));
+}
+
+/// An audit keeps the overview of its priced file and copies the `[Project]` section into `[Submitted]`, so its
+/// overview holds at least that section's lines more. A priced file whose audit could not be saved is refused before
+/// anything is built of it, rather than when the audit is written.
+void refuseOverviewBeyondAudit(const MIRIniFile& overview, const QString& file)
+{
+    if (SUDFileUtils::isSHFile(file))
+        return;
+    qint64 size = QFileInfo(overview.fileName()).size() + Overview::submitted.size() + 3;
+    for (const QString& key : overview.keys(Overview::project))
+        size += key.toUtf8().size() + overview.readString(Overview::project, key).toUtf8().size() + 2;
+    if (size > MIRIniFile::largestFile) {
+        throwFileError(FileOperation::Read, file,
+                       QStringLiteral("the audit's %1 would hold %2, and an ini file may hold at most %3")
+                           .arg(c_sOverViewFileName, dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
+    }
+}
+
+/// The overview decides how the file is read, and whether an audit can be made of it.
+void checkOverview(const IVELDataProvider& provider, const QString& file)
+{
+    const MIRIniFile overview(provider.getOverviewFile());
+    refuseDisguisedFile(overview, file);
+    refuseOverviewBeyondAudit(overview, file);
 }
 
 IVELUpdateService* serviceOf(VELUpdateServiceMgr* newManager)
@@ -108,7 +135,7 @@ void VELBaseBidProjectReader::read(const QString& file, IVELBidDataProvider** pr
                        [&] { return queryPassword && m_onQueryPassword && m_onQueryPassword(file, password); });
     if (!loaded)
         throwNoSuchFile(file);
-    refuseDisguisedFile(*loaded, file);
+    checkOverview(*loaded, file);
     loadModels(*loaded);
 
     if (update && isOutOfDate(*loaded)) {
@@ -212,7 +239,7 @@ void VELBaseJobProjectReader::read(const QString& file, QString& password, bool 
             throwNoSuchFile(file);
     };
     loadAskingPassword(load, [&] { return queryPassword && doOnQueryPassword(file, password); });
-    refuseDisguisedFile(*loaded, file);
+    checkOverview(*loaded, file);
     if (QString log; recover && logFileExist(loaded->getORBFilesPath(), log))
         VELDebugLogUtils::getInstance()->log(extractFileName(log) + QStringLiteral(" is not replayed"));
 

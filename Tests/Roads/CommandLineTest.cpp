@@ -582,6 +582,21 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
                   "times the archive's own");
 }
 
+TEST_F(CommandLine, RefusesAPricedFileWhoseAuditsOverviewWouldBeBeyondItsBoundBeforeBuilding)
+{
+    sample({.units = 1, .bills = 1});
+    // Within the bound as it is, but its audit copies the lines into a section of its own.
+    QByteArray lines = MIRZipFile(path("priced.vel5")).readEntry("Overview.ini");
+    for (int line = 0; lines.size() < 600 << 10; ++line)
+        lines += QByteArray::number(line, 16) + "=\n";
+    writeAltered("long.vel5", [&](MIRZipFile& archive) { archive.addData("Overview.ini", lines); });
+
+    const QString cause = "the audit's Overview.ini would hold 1.2 MiB, and an ini file may hold at most 1 MiB";
+    expectPromptRefusal({"generate", "long.vel5", "-o", "out.kav5"}, "Cannot read \"long.vel5\"", cause);
+    expectPromptRefusal({"contrast", "long.vel5", "priced.vel5", "-o", "out.kav5", "--yes"},
+                        "Cannot read \"long.vel5\"", cause);
+}
+
 TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)
 {
     const QString secret = "open-芝麻-sesame";
