@@ -37,11 +37,15 @@ bool holdsNull(const QByteArray& content)
 class ParsedContents
 {
 public:
+    /// What is found moves to the front, so that a large file read again and again outlives the small ones that change.
     std::optional<Sections> find(const QByteArray& content)
     {
         const std::lock_guard lock(m_mutex);
         const auto found = std::ranges::find(m_kept, content, &Kept::first);
-        return found == m_kept.end() ? std::nullopt : std::optional(found->second);
+        if (found == m_kept.end())
+            return std::nullopt;
+        std::rotate(m_kept.begin(), found, std::next(found));
+        return m_kept.front().second;
     }
 
     void keep(const QByteArray& content, const Sections& sections)
@@ -149,7 +153,9 @@ void save(const QString& fileName, const Sections& sections)
         throwFileError(FileOperation::Write, fileName, QStringLiteral("an ini file cannot hold a null character"));
     if (content.size() > MIRIniFile::largestFile)
         refuseSize(FileOperation::Write, fileName, content.size());
-    if (sortedValues(parse(content, fileName)) != sortedValues(sections))
+    // QSettings may place a key elsewhere, as one of no section, but must keep every value.
+    if (const Sections read = parse(content, fileName);
+        read != sections && sortedValues(read) != sortedValues(sections))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("its temporary copy cannot be written"));
     writeFileAtomically(fileName, content);
 }
@@ -236,11 +242,13 @@ void MIRIniFile::change(Change edit)
         writePending();
 }
 
-void MIRIniFile::refresh()
+bool MIRIniFile::refresh()
 {
-    m_sections = load(m_fileName);
+    const Sections read = load(m_fileName);
+    m_sections = read;
     for (const Change& edit : m_pending)
         edit(m_sections);
+    return m_sections == read && fileExists(m_fileName);
 }
 
 void MIRIniFile::writePending()
@@ -248,8 +256,9 @@ void MIRIniFile::writePending()
     if (m_pending.empty())
         return;
     const std::lock_guard lock(writeMutex);
-    refresh();
-    save(m_fileName, m_sections);
+    // Changes that leave the file as it stands, as a stamp of the values it holds, write nothing.
+    if (!refresh())
+        save(m_fileName, m_sections);
     m_pending.clear();
 }
 

@@ -12,8 +12,9 @@
 /// call.
 ///
 /// Reads answer from memory. A change is written at once, atomically, unless a VELIniFileUpdateLocker defers it; it is
-/// applied to the file as it then stands, so two objects on one file keep each other's values. A failed write throws
-/// MIRException, and its changes are written with the next one.
+/// applied to the file as it then stands, so two objects on one file keep each other's values, and a file that holds
+/// its changes already is left as it is. A failed write throws MIRException, and its changes are written with the next
+/// one. Each content is parsed once while it is among the last few read or written.
 class MIRIniFile
 {
 public:
@@ -51,7 +52,8 @@ private:
     using Change = std::function<void(Sections&)>;
 
     void change(Change edit);
-    void refresh();
+    /// Whether the file holds the changes already.
+    bool refresh();
     void writePending();
 
     const QString m_fileName;

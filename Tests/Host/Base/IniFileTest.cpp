@@ -60,6 +60,35 @@ TEST(IniFile, NeitherReadsNorWritesAFileBeyondItsBound)
     EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "a.ini\": it holds 1.0 MiB, and an ini file may hold at most");
 }
 
+TEST(IniFile, ParsesAContentOnceAndRewritesNoFileThatHoldsTheChangesAlready)
+{
+    const TempFolder folder;
+    const QByteArray written = "; as another program wrote it\n[Project]\nKind=Project\n";
+    const QString overview = folder.write("Overview.ini", written);
+    EXPECT_EQ(MIRIniFile(overview).readString("Project", "Kind"), "Project");
+
+    // Parsing passes the hook as reading does, in a scratch copy.
+    QList<FileOperation> passed;
+    const FileOperationHook::Scope hook([&](FileOperation operation, const QString& path) {
+        if (path == overview)
+            passed.append(operation);
+        return true;
+    });
+    MIRIniFile read(overview);
+    const qsizetype passesOfARead = passed.size();
+    // As in a run, which reads its overview again and again while it writes a small file.
+    for (int time = 0; time < 20; ++time) {
+        MIRIniFile(folder.path("Config.ini")).writeInteger("Files", "Count", time);
+        EXPECT_EQ(MIRIniFile(overview).readString("Project", "Kind"), "Project");
+    }
+    EXPECT_EQ(passed.size(), 21 * passesOfARead);
+
+    read.writeString("Project", "Kind", "Project");
+    read.deleteKey("Project", "Absent");
+    EXPECT_FALSE(passed.contains(FileOperation::Write));
+    EXPECT_EQ(readFile(overview), written);
+}
+
 TEST(IniFile, LockersDeferTheWriteAndReportItsFailure)
 {
     const TempFolder folder;
