@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 
 // QSettings only ever sees a scratch copy. It caches files by path, size and time, and on the real file that would
@@ -71,6 +72,12 @@ private:
                        .arg(dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
 }
 
+/// The system's cause of a failure that Qt names vaguely or not at all, or `otherwise` when the system gave none.
+QString systemCauseOr(int cause, const QString& otherwise)
+{
+    return cause != 0 ? qt_error_string(cause) : otherwise;
+}
+
 [[noreturn]] void failMalformed(const QString& fileName)
 {
     throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
@@ -91,8 +98,9 @@ Sections parse(QByteArray content, const QString& fileName)
         content.remove(0, 3);
     const ScratchFile scratch(FileOperation::Read, fileName);
     QFile copy(scratch.path());
+    errno = 0;
     if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())
-        throwFileError(FileOperation::Read, fileName, copy.errorString());
+        throwFileError(FileOperation::Read, fileName, systemCauseOr(errno, copy.errorString()));
 
     QSettings settings(scratch.path(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
@@ -146,17 +154,25 @@ void save(const QString& fileName, const Sections& sections)
     // With a codec QSettings encodes one UTF-16 unit at a time and ruins a pair; its escapes keep the pair.
     if (!hasSurrogates)
         settings.setIniCodec("UTF-8");
+    errno = 0;
     settings.sync();
-    // QSettings overlooks a failure to write out its buffer, as on a full disk.
-    const QByteArray content = settings.status() == QSettings::NoError ? readFile(scratch.path()) : QByteArray();
+    // QSettings overlooks a failure to write out its buffer, as on a full disk, and names no cause of any.
+    const int cause = errno;
+    if (settings.status() != QSettings::NoError) {
+        throwFileError(FileOperation::Write, fileName,
+                       systemCauseOr(cause, QStringLiteral("its temporary copy cannot be written")));
+    }
+    const QByteArray content = readFile(scratch.path());
     if (holdsNull(content))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("an ini file cannot hold a null character"));
     if (content.size() > MIRIniFile::largestFile)
         refuseSize(FileOperation::Write, fileName, content.size());
     // QSettings may place a key elsewhere, as one of no section, but must keep every value.
     if (const Sections read = parse(content, fileName);
-        read != sections && sortedValues(read) != sortedValues(sections))
-        throwFileError(FileOperation::Write, fileName, QStringLiteral("its temporary copy cannot be written"));
+        read != sections && sortedValues(read) != sortedValues(sections)) {
+        throwFileError(FileOperation::Write, fileName,
+                       systemCauseOr(cause, QStringLiteral("its temporary copy cannot be written")));
+    }
     writeFileAtomically(fileName, content);
 }
 

@@ -41,7 +41,8 @@ TEST(Files, AFullDiskLeavesTheOldFileWhole)
 
         bound.set(1000); // enough for a lock file
         const QString text(2000, 'v');
-        EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", text), MIRException, "a.ini");
+        EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", text), MIRException,
+                          "a.ini\": File too large");
     }
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(folder.files(), QStringList{"file"});
