@@ -175,6 +175,16 @@ QByteArray dumpFileText(const QString& file, const QString& password)
     }
 }
 
+/// A failure on the trial archive, told of the target: the user knows no private file.
+[[noreturn]] void failOnTarget(const MIRException& failure, const QString& trial, const QString& file,
+                               const QString& lead = {})
+{
+    QString cause = failure.message();
+    for (const QString& verb : {QStringLiteral("Cannot write"), QStringLiteral("Cannot read")})
+        cause.remove(QStringLiteral("%1 \"%2\": ").arg(verb, trial));
+    throwFileError(FileOperation::Write, file, lead + cause);
+}
+
 void packJson(const QJsonObject& entries, const QString& file, const QString& password)
 {
     requirePricedName(file);
@@ -186,14 +196,16 @@ void packJson(const QJsonObject& entries, const QString& file, const QString& pa
 
     // The target is replaced only by an archive that has been seen to open.
     const ScratchFile trial(FileOperation::Write, file);
-    archive.saveToFile(trial.path(), password);
+    try {
+        archive.saveToFile(trial.path(), password);
+    } catch (const MIRException& failure) {
+        failOnTarget(failure, trial.path(), file);
+    }
     try {
         if (unpackFile(trial.path(), password)->isAudit())
             throw VELException(QStringLiteral("its overview calls it an audit"));
     } catch (const MIRException& failure) {
-        const QString cause =
-            QString(failure.message()).remove(QStringLiteral("Cannot read \"%1\": ").arg(trial.path()));
-        throwFileError(FileOperation::Write, file, "it would not open as a priced file: " + cause);
+        failOnTarget(failure, trial.path(), file, QStringLiteral("it would not open as a priced file: "));
     }
     copyFile(trial.path(), file);
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTextCodec>
 
+#include <csignal>
 #include <iostream>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -74,6 +75,9 @@ HostSetup findInstallation()
 
 void run(const Command::Action& action, bool windowed, char** argv)
 {
+    // A write beyond the system's bound on the size of a file fails, as on a full disk, and the work unwinds; the
+    // signal would end the program with its work folders left behind and no message.
+    std::signal(SIGXFSZ, SIG_IGN);
     const InterruptionScope interruption;
     // File names are UTF-8 whatever the locale: some in the data folder are Chinese.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

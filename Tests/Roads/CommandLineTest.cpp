@@ -319,7 +319,7 @@ TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
         SCOPED_TRACE(bytes);
         QProcess program;
         {
-            const FileSizeBound bound(bytes);
+            const FileSizeBound bound(bytes, FileSizeBound::Signal::Default); // which the program ignores itself
             start(program, {"generate", "priced.vel5", "-o", "out.kav5"});
         }
         ASSERT_TRUE(program.waitForFinished(120'000)) << "the program has not ended within two minutes";
@@ -350,9 +350,9 @@ TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotB
     m_folder.write("priced.json", outputOf({"dump", "priced.vel5"}).toUtf8());
     const QStringList before = m_folder.files();
     const QStringList sample = {"sample", "out.vel5", "--units", "1", "--bills", "1"};
-    const QString temporary = "the temporary folder \"" + QDir::tempPath() + "\"";
     // A bound that a model of the sample's own work passes, and one that a file of its ini reaches as it unwinds; and
-    // the archive that pack tries before it replaces its target.
+    // the archive that pack tries before it replaces its target. The program ignores the signal of a file beyond the
+    // bound itself.
     const struct
     {
         QStringList arguments;
@@ -361,13 +361,13 @@ TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotB
     } cases[] = {
         {sample, 200, "\"out.vel5: ORBFiles/"},
         {sample, 16 << 10, "\"out.vel5: ORBFiles/"},
-        {{"pack", "priced.json", "-o", "out.vel5"}, 8 << 10, temporary},
+        {{"pack", "priced.json", "-o", "out.vel5"}, 8 << 10, "\"out.vel5\""},
     };
     for (const auto& [arguments, bytes, named] : cases) {
         SCOPED_TRACE(arguments.join(' ') + " within " + QString::number(bytes));
         QProcess program;
         {
-            const FileSizeBound bound(bytes);
+            const FileSizeBound bound(bytes, FileSizeBound::Signal::Default);
             start(program, arguments);
         }
         ASSERT_TRUE(program.waitForFinished(120'000)) << "the program has not ended within two minutes";

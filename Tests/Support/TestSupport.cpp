@@ -73,7 +73,8 @@ QStringList TempFolder::files(const QString& relative) const
     return found;
 }
 
-FileSizeBound::FileSizeBound(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+FileSizeBound::FileSizeBound(rlim_t bytes, Signal excess)
+    : m_handler(std::signal(SIGXFSZ, excess == Signal::Ignored ? SIG_IGN : SIG_DFL))
 {
     getrlimit(RLIMIT_FSIZE, &m_before);
     set(bytes);

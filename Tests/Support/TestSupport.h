@@ -36,13 +36,16 @@ private:
 };
 
 /// While it lives, no file that this process writes, or a program that it starts, may grow beyond a bound, as if the
-/// disk were full: a write beyond it fails with "File too large" rather than killing the writer. A program started
-/// meanwhile inherits the bound, so nothing need run between its fork and its exec, where a sanitizer's hooks can wait
-/// for ever on a lock that another thread held at the fork.
+/// disk were full: a write beyond it fails with "File too large" rather than killing the writer, unless the signal is
+/// left to a program that ignores it itself. A program started meanwhile inherits the bound, so nothing need run
+/// between its fork and its exec, where a sanitizer's hooks can wait for ever on a lock that another thread held at the
+/// fork.
 class FileSizeBound
 {
 public:
-    explicit FileSizeBound(rlim_t bytes);
+    enum class Signal { Ignored, Default };
+
+    explicit FileSizeBound(rlim_t bytes, Signal excess = Signal::Ignored);
     ~FileSizeBound();
     Q_DISABLE_COPY_MOVE(FileSizeBound)
 
