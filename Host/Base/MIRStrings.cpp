@@ -64,6 +64,8 @@ QString floatToStr(double value)
 
 QString dataSizeText(quint64 bytes)
 {
+    if (bytes == 1)
+        return QStringLiteral("1 byte");
     quint64 unit = 1;
     while (unit < (quint64(1) << 60) && bytes >= unit * 1024)
         unit *= 1024;

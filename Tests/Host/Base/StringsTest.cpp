@@ -97,3 +97,10 @@ TEST(Texts, NameValueListSplitsAtItsDelimiterOnly)
     EXPECT_EQ(list.value("a"), "2");
     EXPECT_EQ(list.value("bare"), "");
 }
+
+TEST(Texts, DataSizesReadAsTheBoundsWereSet)
+{
+    EXPECT_EQ(dataSizeText(1), "1 byte");
+    EXPECT_EQ(dataSizeText(6), "6 bytes");
+    EXPECT_EQ(dataSizeText(quint64(512) << 20), "512 MiB");
+}
