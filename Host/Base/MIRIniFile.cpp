@@ -72,10 +72,28 @@ private:
                        .arg(dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
 }
 
-/// The system's cause of a failure that Qt names vaguely or not at all, or `otherwise` when the system gave none.
-QString systemCauseOr(int cause, const QString& otherwise)
+/// The system's cause of a failed write, when errno holds one that only a write gives, or else `otherwise`. Qt names no
+/// cause, or a vague one, and its own calls after the failure may have set errno to another.
+QString writeCauseOr(int cause, const QString& otherwise)
 {
-    return cause != 0 ? qt_error_string(cause) : otherwise;
+    static constexpr int writeErrors[] = {ENOSPC, EFBIG, EDQUOT, EIO, EROFS};
+    return std::ranges::find(writeErrors, cause) != std::end(writeErrors) ? qt_error_string(cause) : otherwise;
+}
+
+/// Why the copy that QSettings failed to write cannot be written, which it keeps to itself: writing as much as an ini
+/// file may hold into the copy's place gives the system's cause, as a full disk.
+QString causeOfFailedCopy(const QString& path)
+{
+    const QString unknown = QStringLiteral("its temporary copy cannot be written");
+    QFile probe(path);
+    errno = 0;
+    if (!probe.open(QIODevice::WriteOnly))
+        return writeCauseOr(errno, unknown);
+    const QByteArray room(static_cast<int>(MIRIniFile::largestFile) + 1, ' ');
+    const bool written = probe.write(room) == room.size() && probe.flush();
+    const int cause = errno;
+    probe.close();
+    return written ? unknown : writeCauseOr(cause, unknown);
 }
 
 [[noreturn]] void failMalformed(const QString& fileName)
@@ -100,7 +118,7 @@ Sections parse(QByteArray content, const QString& fileName)
     QFile copy(scratch.path());
     errno = 0;
     if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())
-        throwFileError(FileOperation::Read, fileName, systemCauseOr(errno, copy.errorString()));
+        throwFileError(FileOperation::Read, fileName, writeCauseOr(errno, copy.errorString()));
 
     QSettings settings(scratch.path(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
@@ -159,8 +177,7 @@ void save(const QString& fileName, const Sections& sections)
     // QSettings overlooks a failure to write out its buffer, as on a full disk, and names no cause of any.
     const int cause = errno;
     if (settings.status() != QSettings::NoError) {
-        throwFileError(FileOperation::Write, fileName,
-                       systemCauseOr(cause, QStringLiteral("its temporary copy cannot be written")));
+        throwFileError(FileOperation::Write, fileName, writeCauseOr(cause, causeOfFailedCopy(scratch.path())));
     }
     const QByteArray content = readFile(scratch.path());
     if (holdsNull(content))
@@ -170,8 +187,7 @@ void save(const QString& fileName, const Sections& sections)
     // QSettings may place a key elsewhere, as one of no section, but must keep every value.
     if (const Sections read = parse(content, fileName);
         read != sections && sortedValues(read) != sortedValues(sections)) {
-        throwFileError(FileOperation::Write, fileName,
-                       systemCauseOr(cause, QStringLiteral("its temporary copy cannot be written")));
+        throwFileError(FileOperation::Write, fileName, writeCauseOr(cause, causeOfFailedCopy(scratch.path())));
     }
     writeFileAtomically(fileName, content);
 }
