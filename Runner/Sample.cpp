@@ -178,8 +178,7 @@ void writeSingleUnit(const QString& file, const SampleOptions& options, const QS
     const ORBModel unit = makeSampleUnit(Template::BillUnit, options);
     if (options.adjustUnit)
         options.adjustUnit(unit, {});
-    const std::unique_ptr<IVELJobDataProvider> provider = createSingleUnit(unit, options.region);
-    PrivateFolders::setSource(provider->getWorkPath(), file);
+    const std::unique_ptr<IVELJobDataProvider> provider = createSingleUnit(unit, options.region, file);
     provider->setPassWord(password);
     VELJobProjectWriter().write(file, provider.get(), {}, {});
 }

@@ -192,9 +192,16 @@ QString PrivateFolders::nameUserFiles(QString message)
     // A folder inside another may hold another user's file, as a contrast's submitted side in the audited one's.
     QStringList inner = folders.sources.keys();
     std::sort(inner.begin(), inner.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& folder : std::as_const(inner)) {
-        message.replace(folder, folders.sources.value(folder) + QStringLiteral(": "));
-        message.replace(folder.chopped(1), folders.sources.value(folder));
+    // A user's file may itself have been made in a private folder, for another user's file: each pass names one more
+    // level, and there are no more levels than folders.
+    for (qsizetype pass = 0; pass < inner.size(); ++pass) {
+        const QString before = message;
+        for (const QString& folder : std::as_const(inner)) {
+            message.replace(folder, folders.sources.value(folder) + QStringLiteral(": "));
+            message.replace(folder.chopped(1), folders.sources.value(folder));
+        }
+        if (message == before)
+            break;
     }
     // What is left lies in a folder of the program's own work, as a scratch file: the user knows its temporary folder.
     for (const QString& temporary : folders.temporaries) {

@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "PricedTemplates.h"
+#include "PrivateFolders.h"
 #include "UnitComposer.h"
 #include "VELORBUtils.h"
 #include "VELProjectWriter.h"
@@ -71,9 +72,12 @@ void NewProject::save(const QString& file) const
     VELBidProjectWriter(nullptr).write(file, m_provider.get(), m_bid, m_funcData);
 }
 
-std::unique_ptr<IVELJobDataProvider> createSingleUnit(const ORBModel& unit, const QString& region)
+std::unique_ptr<IVELJobDataProvider> createSingleUnit(const ORBModel& unit, const QString& region,
+                                                      const QString& userFile)
 {
     auto provider = std::make_unique<VELJobDataProvider>(QString(), false, singleUnitID);
+    if (!userFile.isEmpty())
+        PrivateFolders::setSource(provider->getWorkPath(), userFile);
     provider->setRegion(region);
     saveUnit(*provider, unit, NodeType::Unit);
     assureFuncDataFile(*provider);

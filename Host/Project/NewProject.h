@@ -32,5 +32,7 @@ private:
     std::unique_ptr<IVELBidDataProvider> m_provider;
 };
 
-/// A single unit in a private work folder, with the template's function data, ready for VELJobProjectWriter.
-std::unique_ptr<IVELJobDataProvider> createSingleUnit(const ORBModel& unit, const QString& region);
+/// A single unit in a private work folder, with the template's function data, ready for VELJobProjectWriter. A failure
+/// names the work folder as `userFile`, the file that is to be written, when one is given.
+std::unique_ptr<IVELJobDataProvider> createSingleUnit(const ORBModel& unit, const QString& region,
+                                                      const QString& userFile = {});

@@ -361,6 +361,9 @@ TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotB
     } cases[] = {
         {sample, 200, "\"out.vel5: ORBFiles/"},
         {sample, 16 << 10, "\"out.vel5: ORBFiles/"},
+        {sample + QStringList{"--single-unit"}, 16 << 10, "\"out.vel5: ORBFiles/VEL.ORB\""},
+        // Made of a priced sample and its audit, each in a folder of the output's own.
+        {{"sample", "out.kav5", "--outdated", "--units", "1", "--bills", "1"}, 20 << 10, "\"out.kav5: sample."},
         {{"pack", "priced.json", "-o", "out.vel5"}, 8 << 10, "\"out.vel5\""},
     };
     for (const auto& [arguments, bytes, named] : cases) {
