@@ -4,6 +4,8 @@
 #include "MIRFiles.h"
 #include "Vocabulary.h"
 
+#include <algorithm>
+
 QString formatOpenMessages(const QStringList& messages)
 {
     if (messages.size() <= 1)
@@ -24,12 +26,11 @@ void refuseModelWithoutSubmittedSide(const ORBModel& model, const IVELDataProvid
                                      const QString& modelFile)
 {
     if (const ORBDatabase business = model ? model.find(dbnBusinessDB) : ORBDatabase()) {
-        for (const ORBTable& table : business.tables()) {
-            for (const ORBFieldSchema& field : table.tableSchema()) {
-                if (field.name.startsWith(c_sSSPrefix))
-                    return;
-            }
-        }
+        const auto holdsSubmittedFields = [](const ORBTable& table) {
+            return !KAVUtils::getSSFieldList(table).isEmpty();
+        };
+        if (std::ranges::any_of(business.tables(), holdsSubmittedFields))
+            return;
     }
     const QString entry = QString(modelFile).remove(includeTrailingPathDelimiter(provider.getWorkPath()));
     throwFileError(FileOperation::Read, file,

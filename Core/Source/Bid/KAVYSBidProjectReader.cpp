@@ -12,8 +12,6 @@
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
 
-#include <QFileInfo>
-
 namespace {
 
 const QString unitMissingText = QStringLiteral("项目下有未新建单位工程，不能新建审核计价!");
@@ -30,9 +28,7 @@ bool holdsOwnFile(const IVELBidDataProvider& provider, const ORBRecord& node)
 {
     if (!node)
         return false;
-    const QString folder = QFileInfo(provider.getBidConfigIni()->fileName()).path();
-    return fileExists(includeTrailingPathDelimiter(folder) +
-                      getUnitFileName(node.asEnum<NodeType>(pfnNodeType), node.id()));
+    return fileExists(provider.getORBFilesPath() + getUnitFileName(node.asEnum<NodeType>(pfnNodeType), node.id()));
 }
 
 } // namespace

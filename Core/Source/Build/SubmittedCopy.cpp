@@ -15,6 +15,12 @@ void copyOverview(const IVELDataProvider& provider, const QString& editorFolder)
         copyFile(provider.getOverviewFile(), overview);
 }
 
+/// The files folder of the copy.
+QString submittedFilesFolder(const QString& filesPath)
+{
+    return includeTrailingPathDelimiter(getEditorFolder(filesPath) + CVELFilesFolderName);
+}
+
 } // namespace
 
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)
@@ -37,14 +43,12 @@ void copyUnitToSubmittedSide(const IVELDataProvider& provider)
 
 QString getSubmittedUnitFile(const QString& filesPath, NodeType type, int submittedNodeID)
 {
-    return includeTrailingPathDelimiter(getEditorFolder(filesPath) + CVELFilesFolderName) +
-           getUnitFileName(type, submittedNodeID);
+    return submittedFilesFolder(filesPath) + getUnitFileName(type, submittedNodeID);
 }
 
 bool listsSubmittedUnitFile(const QString& filesPath, int submittedNodeID)
 {
-    const QString config =
-        includeTrailingPathDelimiter(getEditorFolder(filesPath) + CVELFilesFolderName) + configIniFileName;
+    const QString config = submittedFilesFolder(filesPath) + configIniFileName;
     return fileExists(config) &&
            !MIRIniFile(config).readString(QStringLiteral("Files"), QString::number(submittedNodeID)).isEmpty();
 }
