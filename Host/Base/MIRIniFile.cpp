@@ -72,12 +72,18 @@ private:
                        .arg(dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
 }
 
-/// The system's cause of a failed write, when errno holds one that only a write gives, or else `otherwise`. Qt names no
-/// cause, or a vague one, and its own calls after the failure may have set errno to another.
-QString writeCauseOr(int cause, const QString& otherwise)
+/// Whether errno holds a cause that only a write gives. Qt names no cause of a failed write, or a vague one, and its
+/// own calls after the failure may have set errno to another.
+bool isWriteError(int cause)
 {
     static constexpr int writeErrors[] = {ENOSPC, EFBIG, EDQUOT, EIO, EROFS};
-    return std::ranges::find(writeErrors, cause) != std::end(writeErrors) ? qt_error_string(cause) : otherwise;
+    return std::ranges::find(writeErrors, cause) != std::end(writeErrors);
+}
+
+/// The system's cause of a failed write, or else `otherwise`.
+QString writeCauseOr(int cause, const QString& otherwise)
+{
+    return isWriteError(cause) ? qt_error_string(cause) : otherwise;
 }
 
 /// Why the copy that QSettings failed to write cannot be written, which it keeps to itself: writing as much as an ini
@@ -176,9 +182,12 @@ void save(const QString& fileName, const Sections& sections)
     settings.sync();
     // QSettings overlooks a failure to write out its buffer, as on a full disk, and names no cause of any.
     const int cause = errno;
-    if (settings.status() != QSettings::NoError) {
-        throwFileError(FileOperation::Write, fileName, writeCauseOr(cause, causeOfFailedCopy(scratch.path())));
-    }
+    const auto failCopy = [&] {
+        throwFileError(FileOperation::Write, fileName,
+                       isWriteError(cause) ? qt_error_string(cause) : causeOfFailedCopy(scratch.path()));
+    };
+    if (settings.status() != QSettings::NoError)
+        failCopy();
     const QByteArray content = readFile(scratch.path());
     if (holdsNull(content))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("an ini file cannot hold a null character"));
@@ -186,9 +195,8 @@ void save(const QString& fileName, const Sections& sections)
         refuseSize(FileOperation::Write, fileName, content.size());
     // QSettings may place a key elsewhere, as one of no section, but must keep every value.
     if (const Sections read = parse(content, fileName);
-        read != sections && sortedValues(read) != sortedValues(sections)) {
-        throwFileError(FileOperation::Write, fileName, writeCauseOr(cause, causeOfFailedCopy(scratch.path())));
-    }
+        read != sections && sortedValues(read) != sortedValues(sections))
+        failCopy();
     writeFileAtomically(fileName, content);
 }
 
