@@ -66,6 +66,20 @@ protected:
         EXPECT_LT(clock.elapsed(), 10000) << arguments.join(' ');
     }
 
+    /// A run whose files may not grow beyond `bytes`, as if the disk were full; the program itself ignores the signal
+    /// of a file beyond the bound. A run that has not ended within two minutes counts as a crash.
+    Outcome costauditWithin(rlim_t bytes, const QStringList& arguments) const
+    {
+        QProcess program;
+        {
+            const FileSizeBound bound(bytes, FileSizeBound::Signal::Default);
+            start(program, arguments);
+        }
+        const bool hasExited = program.waitForFinished(120'000) && program.exitStatus() == QProcess::NormalExit;
+        return {hasExited ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput()),
+                QString::fromUtf8(program.readAllStandardError())};
+    }
+
     /// The standard output of a run that succeeds in silence.
     QString outputOf(const QStringList& arguments, const QStringList& environment = {}) const
     {
@@ -317,14 +331,8 @@ TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
     // Unpacking the project, saving a unit of the audit, and writing the audit fail in turn.
     for (const rlim_t bytes : {10 << 10, 24 << 10, 40 << 10}) {
         SCOPED_TRACE(bytes);
-        QProcess program;
-        {
-            const FileSizeBound bound(bytes, FileSizeBound::Signal::Default); // which the program ignores itself
-            start(program, {"generate", "priced.vel5", "-o", "out.kav5"});
-        }
-        ASSERT_TRUE(program.waitForFinished(120'000)) << "the program has not ended within two minutes";
-        const QString error = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(program.exitCode(), 1);
+        const auto [exitCode, out, error] = costauditWithin(bytes, {"generate", "priced.vel5", "-o", "out.kav5"});
+        EXPECT_EQ(exitCode, 1);
         EXPECT_TRUE(error.contains(QRegExp(R"(^costaudit: .*"(priced.vel5|out.kav5)[":].*: File too large\n$)")) &&
                     !error.contains("costaudit-"))
             << error;
@@ -351,8 +359,7 @@ TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotB
     const QStringList before = m_folder.files();
     const QStringList sample = {"sample", "out.vel5", "--units", "1", "--bills", "1"};
     // A bound that a model of the sample's own work passes, and one that a file of its ini reaches as it unwinds; and
-    // the archive that pack tries before it replaces its target. The program ignores the signal of a file beyond the
-    // bound itself.
+    // the archive that pack tries before it replaces its target.
     const struct
     {
         QStringList arguments;
@@ -368,14 +375,8 @@ TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotB
     };
     for (const auto& [arguments, bytes, named] : cases) {
         SCOPED_TRACE(arguments.join(' ') + " within " + QString::number(bytes));
-        QProcess program;
-        {
-            const FileSizeBound bound(bytes, FileSizeBound::Signal::Default);
-            start(program, arguments);
-        }
-        ASSERT_TRUE(program.waitForFinished(120'000)) << "the program has not ended within two minutes";
-        const QString error = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(program.exitCode(), 1);
+        const auto [exitCode, out, error] = costauditWithin(bytes, arguments);
+        EXPECT_EQ(exitCode, 1);
         EXPECT_TRUE(error.startsWith("costaudit: ") && error.count('\n') == 1 && error.contains(named) &&
                     error.endsWith(": File too large\n") && !error.contains("costaudit-"))
             << error;
