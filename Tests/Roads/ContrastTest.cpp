@@ -233,11 +233,11 @@ TEST_F(Contrast, ThePasswordOfEitherProjectStaysOnTheResult)
 
 TEST_F(Contrast, EveryLineOfAResourceNormUnderAMeasureReachesAnAuditedLine)
 {
-    // Both sides enter a pipe like a norm under the scaffolding; the submitted side adds a line of fittings to it,
-    // after the pipe's own line or before it.
-    enum class Fittings { None, After, Before };
-    const auto withPipe = [](Fittings fittings) {
-        return [fittings](const ORBModel& unit, const ORBRecord& node) {
+    // Both sides enter a pipe like a norm under the scaffolding, with lines on the pipe itself and on its fittings in
+    // the order given. The lines on the pipe pair when both sides have one; every other line pairs by its code.
+    enum class Line { Pipe, Fittings };
+    const auto withPipe = [](std::vector<Line> lines) {
+        return [lines](const ORBModel& unit, const ORBRecord& node) {
             if (!node || node.asString(pfnNodeName) != "1号楼土建工程")
                 return;
             const UnitComposer composer(unit);
@@ -246,19 +246,28 @@ TEST_F(Contrast, EveryLineOfAResourceNormUnderAMeasureReachesAnAuditedLine)
             const ORBRecord norm = composer.addNorm(measure, "ZC9", "钢管", "QDL");
             norm.setAsEnum(pfnNormItemType, NormItemType::Resource);
             norm.setAsInteger(pfnResID, pipe.id());
-            const auto addFittings = [&] {
-                composer.addLine(norm, composer.addResource("ZC10", "管件", CostType::Material, 4), 0.5);
-            };
-            if (fittings == Fittings::Before)
-                addFittings();
-            composer.addLine(norm, pipe, 1);
-            if (fittings == Fittings::After)
-                addFittings();
+            for (const Line line : lines) {
+                if (line == Line::Pipe)
+                    composer.addLine(norm, pipe, 1);
+                else
+                    composer.addLine(norm, composer.addResource("ZC10", "管件", CostType::Material, 4), 0.5);
+            }
         };
     };
-    for (const Fittings fittings : {Fittings::After, Fittings::Before}) {
-        SCOPED_TRACE(static_cast<int>(fittings));
-        writeSamples({.adjustUnit = withPipe(fittings)}, {.adjustUnit = withPipe(Fittings::None)});
+    struct Case
+    {
+        std::vector<Line> submitted, audited;
+        QStringList lines; ///< each audited line: submitted code, usage and rate, whether only submitted, amount
+    };
+    const Case cases[] = {
+        {{Line::Pipe, Line::Fittings}, {Line::Pipe}, {"ZC9|1|30|False|7005", "ZC10|0.5|4|True|0"}},
+        {{Line::Fittings, Line::Pipe}, {Line::Pipe}, {"ZC9|1|30|False|7005", "ZC10|0.5|4|True|0"}},
+        {{Line::Fittings}, {Line::Pipe}, {"|||False|7005", "ZC10|0.5|4|True|0"}},
+        {{Line::Pipe}, {Line::Fittings}, {"|||False|467", "ZC9|1|30|True|0"}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.lines.join(u' ').toStdString());
+        writeSamples({.adjustUnit = withPipe(entry.submitted)}, {.adjustUnit = withPipe(entry.audited)});
         ASSERT_TRUE(contrast());
 
         const SavedProject result(m_output);
@@ -270,7 +279,7 @@ TEST_F(Contrast, EveryLineOfAResourceNormUnderAMeasureReachesAnAuditedLine)
                                      line.asString(pfn_SS_Rate), line.asString(pfnIsRealDel), line.asString(pfnAmount)}
                              .join(u'|'));
         }
-        EXPECT_EQ(lines, QStringList({"ZC9|1|30|False|7005", "ZC10|0.5|4|True|0"}));
+        EXPECT_EQ(lines, entry.lines);
     }
 }
 

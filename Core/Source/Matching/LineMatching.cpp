@@ -64,8 +64,9 @@ ORBRecord addLineOnEmptyResource(const ORBTable& lines, int normID)
     return line;
 }
 
-/// The line that stands for a resource norm's resource: the one on the norm's own resource, or else its first line.
-/// Lines in another order must not hand the fittings' values to the pipe.
+/// The position of a resource norm's line on the norm's own resource, or -1 when it has none. Only such lines stand
+/// for the norm's resource: any other line, whatever its place, pairs by its code, so that the fittings' values never
+/// reach the pipe.
 int resourceLineOf(const ORBRecord& norm, const ORBRecordList& lines)
 {
     const int resource = norm.asInteger(pfnResID);
@@ -73,7 +74,7 @@ int resourceLineOf(const ORBRecord& norm, const ORBRecordList& lines)
         if (lines[position].asInteger(pfnResID) == resource)
             return position;
     }
-    return 0;
+    return -1;
 }
 
 } // namespace
@@ -87,15 +88,16 @@ void KAVNewItemSyncronizer::doMatchLMMDetailsForNorms(const ORBRecord& audited, 
     const ORBRecordList lines = rowsLinkedTo(table, pfnNormItemID, audited.id());
     const ORBRecordList submittedLines = rowsLinkedTo(submittedTable, pfnNormItemID, submitted.id());
 
-    // The line of a resource norm's resource pairs with its partner's, whatever their codes; any further line pairs
-    // as under any other norm.
-    const bool bothAreResources = !audited.isNull(pfnResID) && !submitted.isNull(pfnResID);
-    if (bothAreResources && !lines.isEmpty() && !submittedLines.isEmpty()) {
+    // The lines of two resource norms' own resources pair, whatever their codes, when both sides have one; every other
+    // line pairs by its code as under any other norm.
+    if (!audited.isNull(pfnResID) && !submitted.isNull(pfnResID)) {
         const int own = resourceLineOf(audited, lines);
         const int submittedOwn = resourceLineOf(submitted, submittedLines);
-        matchLMMDetail_SH(lines[own], submittedLines[submittedOwn], resourceOf(submittedLines[submittedOwn]));
-        lines.Delete(own);
-        submittedLines.Delete(submittedOwn);
+        if (own >= 0 && submittedOwn >= 0) {
+            matchLMMDetail_SH(lines[own], submittedLines[submittedOwn], resourceOf(submittedLines[submittedOwn]));
+            lines.Delete(own);
+            submittedLines.Delete(submittedOwn);
+        }
     }
 
     RowsByKey groups;
