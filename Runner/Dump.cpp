@@ -161,8 +161,10 @@ QJsonObject dumpFile(const QString& file, const QString& password)
     if (held > largestDumpedFile)
         refuseDumpSize(file, dataSizeText(held) + QStringLiteral(" once its models are unpacked"));
     QJsonObject entries;
-    for (const auto& [path, content] : read)
-        forEntry(FileOperation::Read, file, path, [&] { entries.insert(path, entryToJson(path, content)); });
+    for (const auto& entry : read) {
+        forEntry(FileOperation::Read, file, entry.first,
+                 [&] { entries.insert(entry.first, entryToJson(entry.first, entry.second)); });
+    }
     return entries;
 }
 

@@ -128,7 +128,7 @@ QString PrivateFolders::make()
     if (!folder.isValid())
         throwFileError(FileOperation::CreateFolder, temporary, folder.errorString());
     folder.setAutoRemove(false);
-    const QString path = includeTrailingPathDelimiter(folder.path());
+    QString path = includeTrailingPathDelimiter(folder.path());
     ++run.folders;
     folders.temporaryOfFolder[path] = temporary;
     folders.temporaries.insert(temporary);
