@@ -91,4 +91,39 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
     }
 }
 
+TEST_F(ContrastLife, ADeletedNodeRowOfTheProjectSummaryStaysWithItsSubmittedValues)
+{
+    writeSamples();
+    ASSERT_TRUE(contrast());
+    const ORBTable before = businessTable(SavedProject(m_output).bid(), ptnSummary);
+    QStringList ids;
+    for (const ORBRecord& row : rowsLinkedTo(before, pfnSummaryItemType, static_cast<int>(SummaryItemType::Node)))
+        ids << row.asString(pfnSummaryID);
+    ASSERT_GE(ids.count(), 3);
+    // All in one edit, so that each deletion meets the others.
+    m_folder.write(
+        "commands.json",
+        QStringLiteral(R"([{"command": "delete", "table": "Summary", "ids": [%1]}])").arg(ids.join(',')).toUtf8());
+    const Outcome outcome = costaudit({"edit", m_output, "commands.json", "-o", "edited.kav5"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+    const SavedProject edited(path("edited.kav5"));
+    const ORBTable after = businessTable(edited.bid(), ptnSummary);
+    EXPECT_EQ(after.recordCount(), before.recordCount());
+    for (const QString& id : ids) {
+        const ORBRecord was = before.findByID(id.toInt());
+        const ORBRecord node = was.masterRecord(pfnBidNodeID);
+        SCOPED_TRACE(node.asString(pfnNodeName));
+        EXPECT_EQ(was.value(pfn_SS_Description), node.value(pfn_SS_NodeName));
+        const ORBRecordList rows = rowsLinkedTo(after, pfnBidNodeID, node.id());
+        ASSERT_EQ(rows.count(), 1);
+        EXPECT_TRUE(rows[0].asBoolean(pfnIsRealDel));
+        for (const ORBFieldSchema& field : before.tableSchema()) {
+            if (field.name.startsWith(c_sSSPrefix)) {
+                EXPECT_EQ(rows[0].value(field.name), was.value(field.name)) << field.name;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "Build/BuildSteps.h"
 #include "IKAVProgressForm.h"
 #include "KAVAuditingDBUtils.h"
+#include "KAVNewItemSyncronizer.h"
 #include "KAVUtils.h"
 #include "UnitComposer.h"
 #include "VELBidSyncUtils.h"
@@ -62,6 +63,32 @@ bool countsTwice(const ORBRecord& summaryRow, int root)
     return (type == NodeType::SingleItem || type == NodeType::Unit) && node.asInteger(pfnPID) != root;
 }
 
+/// The submitted project's row of each of its nodes, by the node's id there.
+QHash<int, ORBRecord> submittedNodeRows(const ORBTable& submittedSummary)
+{
+    QHash<int, ORBRecord> rows;
+    for (const ORBRecord& row : submittedSummary) {
+        if (!row.isNull(pfnBidNodeID) && row.asEnum<SummaryItemType>(pfnSummaryItemType) == SummaryItemType::Node)
+            rows.insert(row.asInteger(pfnBidNodeID), row);
+    }
+    return rows;
+}
+
+/// A node's row holds the submitted values of its partner's row, as the row of a generated audit does, so that it has
+/// its twin and outlives a deletion with them.
+void takePartnersSubmittedValues(const ORBTable& summary, const ORBTable& submittedSummary)
+{
+    const QHash<int, ORBRecord> partners = submittedNodeRows(submittedSummary);
+    for (const ORBRecord& row : summary) {
+        const ORBRecord node = row.masterRecord(pfnBidNodeID);
+        if (!node || node.isNull(pfn_SS_BidNodeID) ||
+            row.asEnum<SummaryItemType>(pfnSummaryItemType) != SummaryItemType::Node)
+            continue;
+        if (const ORBRecord partner = partners.value(node.asInteger(pfn_SS_BidNodeID)))
+            KAVNewItemSyncronizer::copyFieldsFromSH(row, partner);
+    }
+}
+
 void fitSummaryToTree(const ORBModel& bid, const ORBModel& submitted)
 {
     const ORBTable summary = findBusinessTable(bid, ptnSummary);
@@ -80,6 +107,7 @@ void fitSummaryToTree(const ORBModel& bid, const ORBModel& submitted)
         if (countsTwice(rows[position], root))
             rows[position].Delete();
     }
+    takePartnersSubmittedValues(summary, businessTable(submitted, ptnSummary));
 }
 
 void takeSummaryBaseAmounts(const ORBModel& bid)
