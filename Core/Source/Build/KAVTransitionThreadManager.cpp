@@ -50,15 +50,24 @@ KAVTransitionThread::Links KAVTransitionThreadManager::threadLinks()
 
 void KAVTransitionThreadManager::adoptThread(std::unique_ptr<KAVTransitionThread> thread)
 {
-    // Connected first, so that a unit is merged before it is counted.
-    connect(thread.get(), &QThread::finished, this, [this, worker = thread.get()] {
-        m_turns.run([this, worker] {
-            if (m_waiting && !hasFailed())
-                worker->onEndThread();
-        });
-    });
+    // Connected first, so that the last unit to end is merged, with all it waited for, before it is counted.
+    connect(thread.get(), &QThread::finished, this,
+            [this, position = m_threads.size()] { m_turns.run([this, position] { mergeInOrder(position); }); });
     connect(thread.get(), &QThread::finished, this, &KAVTransitionThreadManager::threadEnd);
     m_threads.push_back(std::move(thread));
+    m_ended.push_back(false);
+}
+
+/// Units are merged in the order in which they were added, whatever the order in which their workers end: the rows and
+/// ids that the merges add to the project then come out the same for the same input. A unit that ends early waits for
+/// those before it.
+void KAVTransitionThreadManager::mergeInOrder(std::size_t ended)
+{
+    m_ended[ended] = true;
+    for (; m_merged < m_ended.size() && m_ended[m_merged]; ++m_merged) {
+        if (m_waiting && !hasFailed())
+            m_threads[m_merged]->onEndThread();
+    }
 }
 
 void KAVTransitionThreadManager::execThreads()

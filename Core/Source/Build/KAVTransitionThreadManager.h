@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-/// Runs the workers of one project, as many at a time as processors and memory allow, and has each finished unit
-/// merged on the thread that made the manager. All its operations belong to that thread. It runs once.
+/// Runs the workers of one project, as many at a time as processors and memory allow, and has the finished units
+/// merged on the thread that made the manager, in the order in which they were added. All its operations belong to
+/// that thread. It runs once.
 class KAVTransitionThreadManager : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void EndProgressForm();
 
 private:
+    void mergeInOrder(std::size_t ended);
     void scheduleThreads();
     void endWait();
     void forwardToForm(std::function<void()> call);
@@ -67,4 +69,6 @@ private:
     std::vector<std::unique_ptr<KAVTransitionThread>> m_threads;
     int m_started = 0; ///< workers start in list order, so these are the first
     int m_finished = 0;
+    std::vector<bool> m_ended; ///< whose end has reached this thread, by position in the list
+    std::size_t m_merged = 0;  ///< the units before this position are merged, or were not to be
 };

@@ -40,9 +40,12 @@ class Manager : public KAVTransitionThreadManager
 {
 public:
     using KAVTransitionThreadManager::KAVTransitionThreadManager;
-    void add(const ORBRecord& node, const Work& work)
+    QThread* add(const ORBRecord& node, const Work& work)
     {
-        adoptThread(std::make_unique<Worker>(node, threadLinks(), work));
+        auto worker = std::make_unique<Worker>(node, threadLinks(), work);
+        QThread* const thread = worker.get();
+        adoptThread(std::move(worker));
+        return thread;
     }
 };
 
@@ -135,6 +138,22 @@ TEST_F(Scheduler, WithoutMemoryUnitsRunOneByOneAndTheMainLevelRisesFromHalf)
     run(4, [&](int id, IVELProgressForm&) { EXPECT_EQ(m_started, id); });
     EXPECT_EQ(m_owner.merged, QList<int>({1, 2, 3, 4}));
     EXPECT_EQ(m_form.mainPercents, QList<int>({50, 62, 75, 87}));
+}
+
+TEST_F(Scheduler, UnitsAreMergedInTheOrderOfTheirNodesWhateverTheOrderInWhichTheyEnd)
+{
+    const VELSysUtils::CPUCountScope processors(4);
+    Manager manager(&m_owner, &m_form);
+    std::vector<QThread*> workers;
+    for (int id = 1; id <= 3; ++id) {
+        workers.push_back(manager.add(addNode(id), [&](int nodeID, IVELProgressForm&) {
+            // The first ends last: a thread is finished only once its end is on its way to the manager.
+            while (nodeID == 1 && !(workers[1]->isFinished() && workers[2]->isFinished()))
+                QThread::yieldCurrentThread();
+        }));
+    }
+    manager.execThreads();
+    EXPECT_EQ(m_owner.merged, QList<int>({1, 2, 3}));
 }
 
 TEST_F(Scheduler, WithoutUnitsOnlyTheFormIsEnded)
