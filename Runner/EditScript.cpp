@@ -87,10 +87,12 @@ private:
             fail("\"%1\" needs a text, a number, a flag or null", "value");
         const QVariant value = json.isNull() ? QVariant() : json.toVariant();
         const ORBRecord target = row(id("id"));
-        if (isOnProject() && target.table().isSelfName(ptnResource))
+        if (isOnProject() && target.table().isSelfName(ptnResource)) {
+            VELEditCommands::checkSettable(target, text("field"));
             m_session.project()->getBidResourceService()->setResourceValue(target.id(), text("field"), value);
-        else
+        } else {
             VELEditCommands::setValue(service(), target, text("field"), value);
+        }
     }
 
     void runReplace() const

@@ -4,6 +4,8 @@
 #include "MIRStrings.h"
 #include "VELJobService.h"
 
+#include <cmath>
+
 using VELEditCommands::describe;
 
 namespace {
@@ -44,9 +46,20 @@ QString findDeletionObstacle(const ORBRecord& row)
     return table == ptnResource ? findResourceObstacle(row) : QString();
 }
 
-/// Null when the field may take the value.
-const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, bool isNull)
+/// Whether a field of whole numbers would store another figure than the one given: the model rounds it.
+bool isFractionFor(const ORBFieldSchema& field, const QVariant& value)
 {
+    if (field.dataType != DataType::Integer || field.isExpression() || value.isNull())
+        return false;
+    const std::optional<double> number =
+        value.userType() == QMetaType::QString ? parseNumber(value.toString()) : std::optional(value.toDouble());
+    return number && *number != std::trunc(*number);
+}
+
+/// Null when the field may take the value.
+const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, const QVariant& value)
+{
+    const bool isNull = value.toString().isEmpty();
     if (!isBusinessRow(row))
         return "is not in the business database";
     if (field.kind == FieldKind::Key)
@@ -59,13 +72,86 @@ const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, bool
         return "is read-only";
     if (isNull && (field.required || (field.owning && field.name != pfnPID)))
         return "needs a value";
+    if (isFractionFor(field, value))
+        return "holds whole numbers only";
     return nullptr;
 }
 
-[[noreturn]] void refuse(const ORBField& field, const char* reason)
+[[noreturn]] void refuse(const ORBRecord& row, const QString& field, const QString& reason)
 {
-    throw VELException(QStringLiteral("the field %1 in %2 %3")
-                           .arg(field.fieldName(), describe(field.record()), QLatin1String(reason)));
+    throw VELException(QStringLiteral("the field %1 in %2 %3").arg(field, describe(row), reason));
+}
+
+bool isProjectRow(const ORBRecord& row)
+{
+    return static_cast<bool>(findBusinessTable(row.model(), ptnBidNode));
+}
+
+/// The model is built on the template that these options choose, and an upgrade rebuilds it on the one they choose
+/// then: a unit so rebuilt as another kind would lose its submitted rows.
+QString choosesTemplate(const ORBRecord&)
+{
+    return QStringLiteral("cannot be set: it chooses the template that the model is built on");
+}
+
+/// A project row that follows a node is rewritten from the node's unit whenever the unit changes, which would undo
+/// the set without a word.
+QString followsNode(const ORBRecord& row)
+{
+    if (!isProjectRow(row) || row.isNull(pfnBidNodeID))
+        return {};
+    return QStringLiteral("cannot be set: the project derives the row from node %1").arg(row.asInteger(pfnBidNodeID));
+}
+
+QString followsNodeAsSummary(const ORBRecord& row)
+{
+    return row.asEnum<SummaryItemType>(pfnSummaryItemType) == SummaryItemType::Node ? followsNode(row) : QString();
+}
+
+/// The project finds a node's summary row by its node, so a fee row given one would stand in for the node's.
+QString namesSummaryNode(const ORBRecord& row)
+{
+    return isProjectRow(row) ? QStringLiteral("cannot be set: the project sets it on the row it derives from a node")
+                             : QString();
+}
+
+/// The project's audit indexes are those of its units, found by name: a renamed one would be made again beside it.
+QString namesUnitIndex(const ORBRecord& row)
+{
+    return isProjectRow(row) ? QStringLiteral("cannot be set: the project derives the row from its units") : QString();
+}
+
+/// Fields that a user may not set although their schema would take a value. No fields stand for all of the row's.
+struct FieldRule
+{
+    const QString& table;
+    QStringList fields;
+    QString (*obstacle)(const ORBRecord& row); ///< empty where the rule does not hold
+};
+
+const std::vector<FieldRule>& fieldRules()
+{
+    static const std::vector<FieldRule> rules{
+        {ptnOption, {pfnEstiType, pfnBQEstiStyle, pfnBQDBID, pfnNormDBSeriesID}, choosesTemplate},
+        {ptnResource_ResourceDetail, {}, followsNode},
+        {ptnIndexInfoDetail, {}, followsNode},
+        {ptnSummary, {pfnDescription, pfnSummaryItemType}, followsNodeAsSummary},
+        {ptnSummary, {pfnBidNodeID}, namesSummaryNode},
+        {ptnAuditingIndexInfo, {pfnName}, namesUnitIndex},
+    };
+    return rules;
+}
+
+QString findRuleObstacle(const ORBRecord& row, const QString& field)
+{
+    for (const FieldRule& rule : fieldRules()) {
+        if (!row.table().isSelfName(rule.table) ||
+            !(rule.fields.isEmpty() || rule.fields.contains(field, Qt::CaseInsensitive)))
+            continue;
+        if (QString obstacle = rule.obstacle(row); !obstacle.isEmpty())
+            return obstacle;
+    }
+    return {};
 }
 
 } // namespace
@@ -138,8 +224,9 @@ void VELEditCommands::setValue(IVELService& service, const ORBRecord& row, const
     const ORBField field = row.findField(name);
     if (!field)
         throw VELException(QStringLiteral("%1 has no field \"%2\"").arg(row.tableSchema().fullName(), name));
-    if (const char* obstacle = findObstacle(row, field.fieldSchema(), value.toString().isEmpty()))
-        refuse(field, obstacle);
+    if (const char* obstacle = findObstacle(row, field.fieldSchema(), value))
+        refuse(row, field.fieldName(), QLatin1String(obstacle));
+    checkSettable(row, field.fieldName());
     // A deleted row stands for what was submitted and is worth nothing in the audit; a figure set on it would count
     // nowhere. Only the auditor's remark on it may change.
     if (isSubmittedOnly(row) && field.fieldName() != pfnAuditingDeltaRemark)
@@ -154,14 +241,20 @@ void VELEditCommands::setValue(IVELService& service, const ORBRecord& row, const
         if (field.fieldKind() == FieldKind::Link && !field.isNull()) {
             const ORBRecord master = field.masterRecord();
             if (!master)
-                refuse(field, "would point at no row");
+                refuse(row, field.fieldName(), QStringLiteral("would point at no row"));
             // A deleted row is worth nothing in the audit and takes no audited value, so what used it would count
             // for nothing: a line on a deleted resource has no price.
             if (isSubmittedOnly(master))
-                refuse(field, "would point at a deleted row");
+                refuse(row, field.fieldName(), QStringLiteral("would point at a deleted row"));
         }
         checkValues(row);
     });
+}
+
+void VELEditCommands::checkSettable(const ORBRecord& row, const QString& name)
+{
+    if (const QString obstacle = findRuleObstacle(row, name); !obstacle.isEmpty())
+        refuse(row, name, obstacle);
 }
 
 void VELEditCommands::replaceRow(IVELJobService& service, const ORBRecord& row, const ORBRecord& source)

@@ -12,9 +12,14 @@ const QStringList& deletableTables();
 void deleteRows(IVELService& service, const ORBRecordList& rows);
 
 /// Sets one field; an expression field takes the value as its text. Refused are the audit database, keys, calculated,
-/// nested and read-only fields, a null in a required field, a link to no row or to a deleted one (marked `IsRealDel`),
-/// a value with which the row can no longer be evaluated, and any field but the remark of a deleted row.
+/// nested and read-only fields, a null in a required field, a fraction in a field of whole numbers, a link to no row or
+/// to a deleted one (marked `IsRealDel`), a value with which the row can no longer be evaluated, any field but the
+/// remark of a deleted row, and what checkSettable refuses.
 void setValue(IVELService& service, const ORBRecord& row, const QString& field, const QVariant& value);
+
+/// Throws VELException, naming the table and the field, where a user may not set the field of this row whatever its
+/// schema allows: an option that chooses the model's template, and a project row that the project derives.
+void checkSettable(const ORBRecord& row, const QString& field);
 
 /// Replaces a norm, or the norms of a bill or measure item, by those of `source`. A norm keeps its quantity. Neither
 /// row may be a deleted one.

@@ -111,6 +111,26 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         return QString("{UNIT, 'command': 'set', 'table': '%1', 'id': 1, 'field': '%2', 'value': %3}")
             .arg(name, field, value);
     };
+    // Rows of the project that a node's unit rewrites whenever it changes.
+    const auto setOnProject = [](const QString& name, const ORBRecord& row, const QString& field) {
+        return QString("{'command': 'set', 'table': '%1', 'id': %2, 'field': '%3', 'value': 'x'}")
+            .arg(name)
+            .arg(row.id())
+            .arg(field);
+    };
+    const auto derived = [](const ORBRecord& row, const QString& field) {
+        return QString("the field %1 in row %2 of %3 cannot be set: the project derives the row from node %4")
+            .arg(field)
+            .arg(row.id())
+            .arg(row.tableSchema().fullName())
+            .arg(row.asInteger(pfnBidNodeID));
+    };
+    const ORBRecord nodeSummary =
+        businessTable(project(), ptnSummary).locate(pfnSummaryItemType, int(SummaryItemType::Node));
+    const ORBRecord feeSummary =
+        businessTable(project(), ptnSummary).locate(pfnSummaryItemType, int(SummaryItemType::Fee));
+    const ORBRecord resourceDetail = businessTable(project(), ptnResource)[0].asTable(pfnResourceDetail)[0];
+    const ORBRecord indexDetail = businessTable(project(), ptnIndexInfoDetail)[0];
     const std::pair<QString, QString> cases[]{
         {"7", "no object"},
         {"{UNIT, 'command': 'drop'}", "no command \"drop\""},
@@ -145,7 +165,22 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {set("LockedBQRate", "'much'"), "much"},
         {set("QuantityExpr", "'2 * (3'"), "2 * (3"},
         {set("QuantityExpr", "'FBFXHJ'"), "circular"},
-        {set("QuantityExpr", "'Description'"), "number"}};
+        {set("QuantityExpr", "'Description'"), "number"},
+        {set("BQItemType", "1.5"), "the field BQItemType in row 1 of FBFX:BQItem holds whole numbers only"},
+        {set("BQItemType", "'-0.5'"), "holds whole numbers only"},
+        // An upgrade would rebuild the unit on the template of another kind, without its submitted rows.
+        {set("EstiType", "2", ptnOption),
+         "the field EstiType in row 1 of Option cannot be set: it chooses the template"},
+        {set("bqdbid", "2", ptnOption), "the field BQDBID in row 1 of Option cannot be set"},
+        {"{'command': 'set', 'table': 'Option', 'id': 1, 'field': 'EstiType', 'value': 1}", "it chooses the template"},
+        {setOnProject(ptnSummary, nodeSummary, pfnDescription), derived(nodeSummary, pfnDescription)},
+        {setOnProject(ptnSummary, feeSummary, pfnBidNodeID),
+         "BidNodeID in row 1 of Summary cannot be set: the project sets it on the row it derives from a node"},
+        {setOnProject(ptnResource_ResourceDetail, resourceDetail, pfnAuditingDeltaRemark),
+         derived(resourceDetail, pfnAuditingDeltaRemark)},
+        {setOnProject(ptnIndexInfoDetail, indexDetail, pfnIndex), derived(indexDetail, pfnIndex)},
+        {"{'command': 'set', 'table': 'AuditingIndexInfo', 'id': 1, 'field': 'Name', 'value': 'x'}",
+         "the project derives the row from its units"}};
     for (const auto& [entry, cause] : cases) {
         SCOPED_TRACE(entry);
         const Outcome outcome = edit("{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [2]}, " + entry);
@@ -156,6 +191,22 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         EXPECT_FALSE(fileExists(path("edited.kav5")));
     }
     EXPECT_TRUE(edit("{").err.contains("commands.json"));
+}
+
+TEST_F(EditCommand, WhatTheProjectDoesNotDeriveKeepsItsSetThroughTheUnitsChanges)
+{
+    generate({.bills = 2});
+    const ORBRecord fee = businessTable(project(), ptnSummary).locate(pfnSummaryItemType, int(SummaryItemType::Fee));
+    const Outcome outcome = edit(QString(R"(
+        {'command': 'set', 'table': 'Summary', 'id': %1, 'field': 'Description', 'value': '勘察费'},
+        {UNIT, 'command': 'set', 'table': 'AuditingIndexInfo', 'id': 1, 'field': 'Name', 'value': '造价'},
+        {UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 2, 'field': 'QuantityExpr', 'value': '12.5'})")
+                                     .arg(fee.id()));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+    open(path("edited.kav5"));
+    EXPECT_EQ(businessTable(project(), ptnSummary).findByID(fee.id()).asString(pfnDescription), "勘察费");
+    EXPECT_TRUE(businessTable(project(), ptnAuditingIndexInfo).locate(pfnName, "造价"));
 }
 
 TEST_F(EditCommand, NamesTheUnitWhoseCostIndexCannotBeRead)
