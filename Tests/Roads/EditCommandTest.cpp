@@ -102,6 +102,44 @@ TEST_F(EditCommand, AnIndexInWordsGivesItsNodeNoFigureWhateverItsType)
     EXPECT_EQ(figuresOf("送审工程造价"), 1);
 }
 
+TEST_F(EditCommand, ANodesFigureIsTheOneItsIndexGivesNowOrNone)
+{
+    generate({.bills = 2});
+    const int audited = table(ptnAuditingIndexInfo).locate(pfnName, "审定工程造价").id();
+    const QString cut =
+        "{UNIT, 'command': 'set', 'table': 'FBFX:BQItem', 'id': 1, 'field': 'QuantityExpr', 'value': '1'}";
+    const QString set = "{UNIT, 'command': 'set', 'table': 'AuditingIndexInfo', 'id': %1, 'field': '%2', 'value': %3}";
+    const struct
+    {
+        const char* change;
+        QString entries;
+        bool hasFigure;
+    } cases[]{
+        {"the unit alone", cut, true},
+        {"in words", set.arg(audited).arg(pfnIndex, "'RMBNum(SDGCZJDX)'") + ',' + cut, false},
+        {"cut, then in words", cut + ',' + set.arg(audited).arg(pfnIndex, "'RMBNum(SDGCZJDX)'"), false},
+        {"no longer selected", set.arg(audited).arg(pfnSelected, "'false'") + ',' + cut, false},
+    };
+    for (const auto& [change, entries, hasFigure] : cases) {
+        SCOPED_TRACE(change);
+        open(path("audit.kav5"));
+        const Outcome outcome = edit(entries);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        open(path("edited.kav5"));
+        const ORBRecord node = unitNodes()[0];
+        const ORBRecord index = businessTable(project(), ptnAuditingIndexInfo).locate(pfnName, "审定工程造价");
+        const ORBRecordList figures =
+            businessTable(project(), ptnIndexInfoDetail)
+                .createRecordList(
+                    QString("(AuditingIndexInfoID = %1) And (BidNodeID = %2)").arg(index.id()).arg(node.id()));
+        ASSERT_EQ(figures.count(), 1);
+        if (hasFigure)
+            EXPECT_DOUBLE_EQ(figures[0].asFloat(pfnIndex), node.asFloat(pfnAmount));
+        else
+            EXPECT_TRUE(figures[0].isNull(pfnIndex)) << figures[0].asFloat(pfnIndex);
+    }
+}
+
 TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
 {
     generate({.bills = 2});

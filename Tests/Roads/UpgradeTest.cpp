@@ -297,7 +297,7 @@ TEST_F(Upgrade, TheProjectIsRepairedAndListsTheNewIndicesByName)
     EXPECT_EQ(rowsLinkedTo(businessTable(bid, ptnIndexInfoDetail), pfnAuditingIndexInfoID, tax.id()).count(), 3);
 }
 
-TEST_F(Upgrade, AnIndexInWordsLeavesTheFigureThatItsNodeHas)
+TEST_F(Upgrade, AnIndexInWordsClearsTheFigureThatItsNodeHad)
 {
     // A node that has a figure for an index whose text is an amount in words, as some earlier programs gave.
     const QString inWords = "送审工程造价(大写)";
@@ -317,7 +317,7 @@ TEST_F(Upgrade, AnIndexInWordsLeavesTheFigureThatItsNodeHas)
         rowsLinkedTo(businessTable(bid, ptnIndexInfoDetail), pfnAuditingIndexInfoID, index.id());
     ASSERT_EQ(figures.count(), 1);
     EXPECT_EQ(figures[0].asInteger(pfnBidNodeID), firstUnitID);
-    EXPECT_EQ(figures[0].asFloat(pfnIndex), 7);
+    EXPECT_TRUE(figures[0].isNull(pfnIndex));
 }
 
 TEST_F(Upgrade, ACostIndexThatCannotBeReadFailsTheUpgradeByName)

@@ -49,21 +49,26 @@ std::optional<double> indexValue(const ORBRecord& unitIndex)
     return text.isEmpty() ? 0.0 : parseNumber(text);
 }
 
-/// A node's detail row keeps the figure that it has when the index gives none.
+/// The figure that a node takes from its unit's index: none for an index that the unit does not select.
+std::optional<double> nodeFigure(const ORBRecord& unitIndex)
+{
+    return unitIndex.asBoolean(pfnSelected) ? indexValue(unitIndex) : std::nullopt;
+}
+
+/// A node's detail row holds the figure that the index gives now, and none when it gives none, so that no figure of an
+/// earlier state of the unit outlives it.
 void writeIndexDetail(const ORBTable& details, int indexID, int nodeID, const ORBRecord& unitIndex)
 {
     const ORBRecordList known = details.createRecordList(
         QStringLiteral("(AuditingIndexInfoID = %1) And (BidNodeID = %2)").arg(indexID).arg(nodeID));
     const bool isKnown = known.count() == 1;
-    if (!isKnown && !getsDetailRow(unitIndex))
-        return;
-    const std::optional<double> value = indexValue(unitIndex);
-    if (!value)
-        return;
-    if (isKnown)
-        known[0].setAsFloat(pfnIndex, *value);
-    else
-        appendRow(details, {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, *value}});
+    const std::optional<double> figure = nodeFigure(unitIndex);
+    if (isKnown && figure)
+        known[0].setAsFloat(pfnIndex, *figure);
+    else if (isKnown)
+        known[0].setIsNull(pfnIndex);
+    else if (figure && getsDetailRow(unitIndex))
+        appendRow(details, {{pfnAuditingIndexInfoID, indexID}, {pfnBidNodeID, nodeID}, {pfnIndex, *figure}});
 }
 
 /// A cost index that cannot be read leaves the unit's cost unknown, and its node must not take 0 for it.
@@ -141,9 +146,10 @@ void KAVBidSyncUtils::syncDefMacroOfAnalyse(const ORBRecord& node, const ORBMode
 
     clearAuditingIndexInfoData(projectIndexes, details);
     for (const ORBRecord& unitIndex : unitIndexes) {
-        if (!unitIndex.asBoolean(pfnSelected))
-            continue;
+        const bool isSelected = unitIndex.asBoolean(pfnSelected);
         ORBRecord projectIndex = projectIndexes.locate(pfnName, unitIndex.value(pfnName));
+        if (!projectIndex && !isSelected)
+            continue;
         if (!projectIndex)
             projectIndex = addBidAuditingIndexInfoData(projectIndexes, unitIndex);
         writeIndexDetail(details, projectIndex.id(), node.asInteger(pfnBidNodeID), unitIndex);
