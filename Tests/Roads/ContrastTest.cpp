@@ -283,6 +283,25 @@ TEST_F(Contrast, EveryLineOfAResourceNormUnderAMeasureReachesAnAuditedLine)
     }
 }
 
+TEST_F(Contrast, KeepsEveryFileOfTheSubmittedProjectUnderItsCopyAndEveryAuditedOneInPlace)
+{
+    writeSamples();
+    const auto addNotes = [this](const QString& file, const QByteArray& text) {
+        MIRZipFile archive(file);
+        archive.addData("Notes/readme.txt", text);
+        archive.saveToFile(path("notes.vel5"));
+        copyFile(path("notes.vel5"), file);
+    };
+    addNotes(m_submitted, "送审说明");
+    addNotes(m_audited, "审定说明");
+    ASSERT_TRUE(contrast());
+
+    const MIRZipFile result(m_output);
+    EXPECT_EQ(result.readEntry("ORBFiles/EditorSHFile/Notes/readme.txt"), "送审说明");
+    EXPECT_EQ(result.readEntry("Notes/readme.txt"), "审定说明");
+    expectSubmittedCopy(m_submitted, m_output);
+}
+
 TEST_F(Contrast, TheProgramGoesOnAfterAQuestionOnlyWithYes)
 {
     writeSamples({}, withOptions({{pfnTaxMethod, 1}}));

@@ -14,20 +14,16 @@
 
 namespace {
 
-const QString indexFolderName = QStringLiteral("Index");
-
 void trace(const QString& line, SourceLocation place = SourceLocation::current())
 {
     VELDebugLogUtils::getInstance()->log(line, QStringLiteral("KAVYSBidProjectReader::readContrast"), place);
 }
 
-/// Copies what a submitted-side copy consists of from one folder to another. Both end in "/".
+/// Copies the submitted project whole, every file at its place: the models and also whatever else the user keeps in
+/// the archive. Both folders end in "/".
 void copySubmittedFiles(const QString& from, const QString& to)
 {
-    VELFileUtils::copyDirectory(from + CVELFilesFolderName, to);
-    if (directoryExists(from + indexFolderName))
-        VELFileUtils::copyDirectory(from + indexFolderName, to);
-    copyFile(from + c_sOverViewFileName, to + c_sOverViewFileName);
+    VELFileUtils::copyDirectory(from, to, true);
 }
 
 void replaceSubmittedCopy(const IVELBidDataProvider& audit, const QString& from)
