@@ -17,7 +17,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include <zstd.h>
+#include <algorithm>
 
 namespace {
 
@@ -38,31 +38,6 @@ bool isModelFile(const QString& path)
 {
     const QString name = extractFileName(path);
     return name == CFuncDataFile || nodeOfFile(name);
-}
-
-/// What an entry holds once unpacked: a model file states the size of its content in the header of its frame, which
-/// the writer always fills in. A model that does not state it could unpack to anything; it has no size here.
-std::optional<quint64> contentSize(const QString& path, const QByteArray& content)
-{
-    // Far beyond any bound, and summed over the entries of any archive without overflow.
-    constexpr quint64 largestStated = quint64(1) << 48;
-    constexpr int frameOffset = 12; // behind the magic and the format version
-    if (!isModelFile(path) || content.size() <= frameOffset)
-        return content.size();
-    const unsigned long long size =
-        ZSTD_getFrameContentSize(content.constData() + frameOffset, static_cast<size_t>(content.size() - frameOffset));
-    if (size == ZSTD_CONTENTSIZE_ERROR) // no model file at all, which converting refuses
-        return content.size();
-    if (size == ZSTD_CONTENTSIZE_UNKNOWN)
-        return std::nullopt;
-    return std::min<quint64>(size, largestStated);
-}
-
-[[noreturn]] void refuseDumpSize(const QString& file, const QString& held)
-{
-    throwFileError(FileOperation::Read, file,
-                   QStringLiteral("its entries hold %1, and dump prints a file of at most %2")
-                       .arg(held, dataSizeText(largestDumpedFile)));
 }
 
 QJsonValue entryToJson(const QString& path, const QByteArray& content)
@@ -141,40 +116,59 @@ void forEntry(FileOperation operation, const QString& file, const QString& path,
     }
 }
 
+/// Runs `convert` on every entry of `file`, in the order of their names as a JSON object keeps its members. Only one
+/// entry is held at a time.
+template <class Convert>
+void forEachEntry(const QString& file, const QString& password, Convert convert)
+{
+    const MIRZipFile archive(file, password);
+    QStringList paths = archive.entryNames();
+    std::sort(paths.begin(), paths.end());
+    for (const QString& path : paths) {
+        forEntry(FileOperation::Read, file, path, [&] {
+            try {
+                convert(path, path.endsWith('/') ? QByteArray() : archive.readEntry(path));
+            } catch (const std::bad_alloc&) { // as Qt throws for a text of more than 2 GiB
+                throw MIRException(QStringLiteral("its JSON form is too large to print"));
+            }
+        });
+    }
+}
+
 } // namespace
 
 QJsonObject dumpFile(const QString& file, const QString& password)
 {
-    const MIRZipFile archive(file, password);
-    // A model's content is no smaller than its file, so the stored sizes already tell of most that are too large.
-    if (archive.unpackedSize() > largestDumpedFile)
-        refuseDumpSize(file, dataSizeText(archive.unpackedSize()));
-    std::vector<std::pair<QString, QByteArray>> read;
-    quint64 held = 0;
-    for (const QString& path : archive.entryNames()) {
-        read.emplace_back(path, path.endsWith('/') ? QByteArray() : archive.readEntry(path));
-        const std::optional<quint64> size = contentSize(path, read.back().second);
-        if (!size)
-            throwFileError(FileOperation::Read, file, path + QStringLiteral(": its model does not state its size"));
-        held += *size;
-    }
-    if (held > largestDumpedFile)
-        refuseDumpSize(file, dataSizeText(held) + QStringLiteral(" once its models are unpacked"));
     QJsonObject entries;
-    for (const auto& entry : read) {
-        forEntry(FileOperation::Read, file, entry.first,
-                 [&] { entries.insert(entry.first, entryToJson(entry.first, entry.second)); });
-    }
+    forEachEntry(file, password, [&](const QString& path, const QByteArray& content) {
+        entries.insert(path, entryToJson(path, content));
+    });
     return entries;
+}
+
+void writeDump(const QString& file, const QString& password, const std::function<void(const QByteArray&)>& sink)
+{
+    JsonWriter writer([&](const QByteArray& json) { sink(printableJson(json)); });
+    writer.beginObject();
+    forEachEntry(file, password, [&](const QString& path, const QByteArray& content) {
+        if (!isModelFile(path)) {
+            writer.key(path);
+            writer.value(entryToJson(path, content));
+            return;
+        }
+        const ORBModel model = decodeModel(content);
+        writer.key(path);
+        writeModelJson(model, writer);
+    });
+    writer.end();
+    writer.finish();
 }
 
 QByteArray dumpFileText(const QString& file, const QString& password)
 {
-    try {
-        return printableJson(QJsonDocument(dumpFile(file, password)).toJson());
-    } catch (const std::bad_alloc&) { // as Qt throws for a text of more than 2 GiB
-        throwFileError(FileOperation::Read, file, QStringLiteral("its JSON form is too large to print"));
-    }
+    QByteArray text;
+    writeDump(file, password, [&](const QByteArray& json) { text += json; });
+    return text;
 }
 
 /// A failure on the trial archive, told of the target: the user knows no private file.

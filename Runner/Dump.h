@@ -5,20 +5,22 @@
 
 #include <QJsonObject>
 
-/// The JSON form of a model is up to eight times the size of its content, which its file states, and it is held whole.
-/// So a file whose entries hold more than this, its models reckoned by their content, is refused before any is
-/// converted. Models compress well: the file of a unit may be a hundredth of its content.
-constexpr quint64 largestDumpedFile = quint64(32) << 20;
+#include <functional>
 
+/// The whole of it in memory, which suits small files.
 QJsonObject dumpFile(const QString& file, const QString& password = {});
-/// The same as indented UTF-8 that ends in a line break, with every character escaped that could steer a terminal.
+/// The same as indented UTF-8 that ends in a line break, with every character escaped that could steer a terminal. It
+/// goes to `sink` in pieces of about a megabyte, a model's rows as they are converted, so that memory holds no more
+/// than one entry and its model: any file that this program writes can be printed, whatever the size of its JSON form.
+/// A failure may come after some pieces.
+void writeDump(const QString& file, const QString& password, const std::function<void(const QByteArray&)>& sink);
+/// The pieces joined.
 QByteArray dumpFileText(const QString& file, const QString& password = {});
 
 /// The inverse for priced files: pours each model's rows into its shipped template, and replaces `file` atomically.
 /// What the readers would refuse or misprice (a formula that fails, nodes that are not one tree) is refused before
 /// anything is written.
 void packJson(const QJsonObject& entries, const QString& file, const QString& password = {});
-/// The JSON that dump prints holds at most some 256 MiB, eight times its bound; a file twice as large is read, and a
-/// larger one refused before it is: its document in memory takes some three times its size.
+/// A larger JSON file is refused before it is read: its document in memory takes some three times its size.
 constexpr qint64 largestPackedJson = qint64(512) << 20;
 void packFile(const QString& jsonFile, const QString& file, const QString& password = {});

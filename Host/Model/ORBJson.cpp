@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 const QString textKey = QStringLiteral("expr");
@@ -30,19 +33,30 @@ QJsonValue cellToJson(const ORBRecord& row, int field)
     return expression;
 }
 
+QJsonObject rowToJson(const ORBTableSchema& schema, const ORBRecord& row)
+{
+    QJsonObject cells;
+    for (int field = 0; field < schema.fieldCount(); ++field) {
+        if (!row.isNull(field))
+            cells.insert(schema[field].name, cellToJson(row, field));
+    }
+    return cells;
+}
+
 QJsonArray rowsToJson(const ORBTable& table)
 {
-    const ORBTableSchema& schema = table.tableSchema();
     QJsonArray rows;
-    for (const ORBRecord& row : table) {
-        QJsonObject cells;
-        for (int field = 0; field < schema.fieldCount(); ++field) {
-            if (!row.isNull(field))
-                cells.insert(schema[field].name, cellToJson(row, field));
-        }
-        rows.append(cells);
-    }
+    for (const ORBRecord& row : table)
+        rows.append(rowToJson(table.tableSchema(), row));
     return rows;
+}
+
+/// The items in the order of their names, as a JSON object keeps its members.
+template <class Item, class Name>
+std::vector<Item> byName(std::vector<Item> items, Name name)
+{
+    std::ranges::stable_sort(items, [&](const Item& a, const Item& b) { return name(a) < name(b); });
+    return items;
 }
 
 void require(bool holds, const char* otherwise)
@@ -209,6 +223,24 @@ QJsonObject modelToJson(const ORBModel& model)
         databases.insert(database.name(), tables);
     }
     return databases;
+}
+
+void writeModelJson(const ORBModel& model, JsonWriter& writer)
+{
+    writer.beginObject();
+    for (const ORBDatabase& database : byName(model.databases(), std::mem_fn(&ORBDatabase::name))) {
+        writer.key(database.name());
+        writer.beginObject();
+        for (const ORBTable& table : byName(database.tables(), std::mem_fn(&ORBTable::fullName))) {
+            writer.key(table.fullName());
+            writer.beginArray();
+            for (const ORBRecord& row : table)
+                writer.value(rowToJson(table.tableSchema(), row));
+            writer.end();
+        }
+        writer.end();
+    }
+    writer.end();
 }
 
 void pourJson(const ORBModel& model, const QJsonObject& databases)

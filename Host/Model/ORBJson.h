@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonWriter.h"
 #include "ORBModel.h"
 
 #include <QJsonObject>
@@ -9,6 +10,8 @@
 /// Every table, with calculated fields and without nulls. An expression or formula that cannot be evaluated throws
 /// ORBException.
 QJsonObject modelToJson(const ORBModel& model);
+/// The same text as that object's, written a row at a time as the value that `writer` stands at.
+void writeModelJson(const ORBModel& model, JsonWriter& writer);
 
 /// Pours rows into a model that has their tables. A listed table's rows replace those that it had, while a property
 /// table's one row is updated. A row without its key gets a new id, and a field that is left out keeps its default.

@@ -11,7 +11,7 @@ struct Dump
     void run(const Invocation& call) const
     {
         noteInput(file);
-        print(dumpFileText(file, call.setup.password));
+        writeDump(file, call.setup.password, print);
     }
 };
 

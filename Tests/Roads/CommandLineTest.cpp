@@ -8,6 +8,7 @@
 #include "Road.h"
 #include "Show.h"
 #include "TerminalProgress.h"
+#include "TerminalText.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -89,6 +90,15 @@ protected:
         return run.out;
     }
 };
+
+TEST_F(CommandLine, DumpsAFileWhateverTheSizeOfItsJsonForm)
+{
+    sample({.units = 1, .bills = 1});
+    writeAltered("large.vel5",
+                 [](MIRZipFile& archive) { archive.addData("ORBFiles/SHBasisFile/a.txt", QByteArray(40 << 20, ' ')); });
+    const QString printed = outputOf({"dump", "large.vel5"});
+    EXPECT_TRUE(printed.toUtf8() == printableJson(QJsonDocument(dumpFile(path("large.vel5"))).toJson()));
+}
 
 TEST_F(CommandLine, GoesFromASampleToItsFiguresWithoutADisplay)
 {

@@ -6,6 +6,7 @@
 #include "MIRZipFile.h"
 #include "ORBJson.h"
 #include "Sample.h"
+#include "TerminalText.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -24,54 +25,22 @@ TEST(Dump, PackingItGivesTheSameJsonUnderThePassword)
     }
 }
 
-TEST(Dump, RefusesAFileTooLargeForItsJsonFormBeforeReadingIt)
+TEST(Dump, PrintsTheTextOfTheWholeObjectAndNamesTheEntryThatFails)
 {
     const TempFolder folder;
-    writeSample(folder.path("a.vel5"), {.units = 1, .bills = 1});
-    MIRZipFile archive(folder.path("a.vel5"));
-    archive.addData("ORBFiles/SHBasisFile/a.txt", QByteArray(int(largestDumpedFile), ' '));
-    archive.saveToFile(folder.path("a.vel5"));
-    EXPECT_THROW_WITH(dumpFile(folder.path("a.vel5")), MIRException,
-                      "a.vel5\": its entries hold 32.1 MiB, and dump prints a file of at most 32 MiB");
-}
-
-/// A model file whose frame unpacks to `size` zero bytes, in runs that take four bytes each; its frame states the size
-/// when `stated`.
-QByteArray modelOfZeros(quint64 size, bool stated)
-{
-    QByteArray file = QByteArrayLiteral("\x89ORB\r\n\x1a\n\x01\0\0\0\x28\xB5\x2F\xFD");
-    file += stated ? '\xC4' : '\x04'; // an eight-byte content size, or none; a checksum
-    file += '\x68';                   // a window of 8 MiB
-    for (int byte = 0; stated && byte < 8; ++byte)
-        file += char(size >> (8 * byte));
-    constexpr quint64 largestBlock = 128 << 10;
-    for (quint64 left = size; left > 0;) {
-        const quint64 block = std::min(left, largestBlock);
-        left -= block;
-        const quint64 header = (block << 3) | (1 << 1) | (left == 0 ? 1 : 0); // a run of one byte
-        for (const int shift : {0, 8, 16})
-            file += char(header >> shift);
-        file += '\0';
+    for (const bool singleUnit : {false, true}) {
+        const QString file = folder.path(singleUnit ? "unit.vel5" : "project.vel5");
+        writeSample(file, {.units = 2, .bills = 2, .singleUnit = singleUnit});
+        EXPECT_TRUE(dumpFileText(file) == printableJson(QJsonDocument(dumpFile(file)).toJson()));
     }
-    return file + QByteArray(4, '\0');
-}
 
-TEST(Dump, RefusesAFileWhoseModelsUnpackBeyondItsBoundBeforeConvertingAny)
-{
-    const TempFolder folder;
-    writeSample(folder.path("a.vel5"), {.units = 1, .bills = 1});
-    const std::vector<std::tuple<bool, QString>> cases{
-        {true, "b.vel5\": its entries hold 32.1 MiB once its models are unpacked, and dump prints a file of at most "
-               "32 MiB"},
-        {false, "b.vel5\": ORBFiles/FuncData.ORB: its model does not state its size"},
-    };
-    for (const auto& [stated, cause] : cases) {
-        MIRZipFile archive(folder.path("a.vel5"));
-        archive.addData("ORBFiles/FuncData.ORB", modelOfZeros(largestDumpedFile, stated));
-        archive.saveToFile(folder.path("b.vel5"));
-        EXPECT_LT(readFile(folder.path("b.vel5")).size(), 1 << 20);
-        EXPECT_THROW_WITH(dumpFile(folder.path("b.vel5")), MIRException, cause);
-    }
+    MIRZipFile archive(folder.path("project.vel5"));
+    archive.addData("ORBFiles/FuncData.ORB", "damaged");
+    archive.saveToFile(folder.path("damaged.vel5"));
+    const QString cause =
+        "Cannot read \"" + folder.path("damaged.vel5") + "\": ORBFiles/FuncData.ORB: not a model file";
+    EXPECT_THROW_WITH(dumpFile(folder.path("damaged.vel5")), MIRException, cause);
+    EXPECT_THROW_WITH(dumpFileText(folder.path("damaged.vel5")), MIRException, cause);
 }
 
 class Pack : public testing::Test
