@@ -1,6 +1,7 @@
 #include "Dump.h"
 
 #include "DataFolder.h"
+#include "JsonText.h"
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
@@ -214,12 +215,19 @@ void packFile(const QString& jsonFile, const QString& file, const QString& passw
                            .arg(dataSizeText(size), dataSizeText(largestPackedJson)));
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(readFile(jsonFile), &error);
+    const QByteArray text = readFile(jsonFile);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
         throwFileError(FileOperation::Read, jsonFile,
                        QStringLiteral("malformed JSON at byte %1: %2").arg(error.offset).arg(error.errorString()));
     }
     if (!document.isObject())
         throwFileError(FileOperation::Read, jsonFile, QStringLiteral("an object of paths is expected"));
+    // Of a key given twice only one would be packed: an entry, a row or a field would go without a word.
+    if (const std::optional<RepeatedJsonKey> repeated = findRepeatedKey(text)) {
+        throwFileError(
+            FileOperation::Read, jsonFile,
+            QStringLiteral("the key \"%1\" is given twice in %2").arg(repeated->key, repeated->objectPath()));
+    }
     packJson(document.object(), file, password);
 }

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FileOperationHook.h"
+#include "JsonText.h"
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "VELBidResourceService.h"
@@ -15,6 +16,11 @@ namespace {
 [[noreturn]] void fail(const char* text, const QString& name)
 {
     throw MIRException(QString::fromLatin1(text).arg(name));
+}
+
+MIRException failureOfEntry(const QString& file, int number, const QString& cause)
+{
+    return MIRException(QStringLiteral("\"%1\", entry %2: %3").arg(file, intToStr(number), cause));
 }
 
 int toID(const QJsonValue& value, const QString& key)
@@ -136,11 +142,17 @@ private:
 EditScript::EditScript(QString file) : m_file(std::move(file))
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(readFile(m_file), &error);
+    const QByteArray text = readFile(m_file);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (document.isNull())
         throwFileError(FileOperation::Read, m_file, error.errorString() + " at byte " + intToStr(error.offset));
     if (!document.isArray())
         throwFileError(FileOperation::Read, m_file, QStringLiteral("it is no array of commands"));
+    // Of a key given twice only one would count, and the command would go where the file does not wholly say.
+    if (const std::optional<RepeatedJsonKey> repeated = findRepeatedKey(text)) {
+        throw failureOfEntry(m_file, repeated->object.at(0).index + 1,
+                             QStringLiteral("the key \"%1\" is given twice").arg(repeated->key));
+    }
     m_entries = document.array();
 }
 
@@ -152,7 +164,7 @@ void EditScript::runOn(EditSession& session) const
                 throw MIRException(QStringLiteral("it is no object"));
             Entry(entry.toObject(), session).run();
         } catch (const MIRException& failure) {
-            throw MIRException(QStringLiteral("\"%1\", entry %2: %3").arg(m_file, intToStr(number), failure.message()));
+            throw failureOfEntry(m_file, number, failure.message());
         }
         ++number;
     }

@@ -174,6 +174,9 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {"{UNIT, 'command': 'drop'}", "no command \"drop\""},
         {"{'unit': 99, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "no unit 99"},
         {"{'Unit': 3, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "\"Unit\" is unknown"},
+        // The last would count alone, and the command would go to unit 99.
+        {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1], 'unit': 99}",
+         "the key \"unit\" is given twice"},
         {"{UNIT, 'command': 'delete', 'table': 'Bills', 'ids': []}", "no table \"Bills\""},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1, 99]}", "no row 99"},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1.5]}", "whole number"},

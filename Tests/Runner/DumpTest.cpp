@@ -92,6 +92,9 @@ TEST_F(Pack, RefusesBadInputAndLeavesTheTarget)
         EXPECT_THROW_WITH(packJson(changed, file), MIRException, cause);
     }
     EXPECT_THROW_WITH(packFile(folder.write("a.json", "{"), file), MIRException, "a.json\": malformed JSON");
+    // A parser would keep the second alone.
+    EXPECT_THROW_WITH(packFile(folder.write("a.json", R"({"Overview.ini": "", "Overview.ini": ""})"), file),
+                      MIRException, "a.json\": the key \"Overview.ini\" is given twice in $");
     // As large as that, the file would take gigabytes to read, or fail to be read at all, before it is refused.
     for (const qint64 size : {largestPackedJson + 1, qint64(2) << 30}) {
         QFile large(folder.write("a.json", {}));
