@@ -261,16 +261,27 @@ TEST_F(Upgrade, TheProjectIsRepairedAndListsTheNewIndicesByName)
             return;
         const ORBTable summary = businessTable(model, ptnSummary);
         appendRow(summary, {{pfnCostCode, "DXGC1"}});
-        appendRow(summary, {{pfnDescription, "loose"}, {pfnSummaryItemType, 1}, {pfn_SS_BidNodeID, 3}});
+        // Node 3 has no row of its own; node 2 has one.
+        summary.locate(pfnBidNodeID, 3).Delete();
+        for (const auto& [name, node] : {std::pair("loose", 3), {"beside loose", 3}, {"beside live", 2}})
+            appendRow(summary, {{pfnDescription, name}, {pfnSummaryItemType, 1}, {pfn_SS_BidNodeID, node}});
         const ORBRecord fee = businessTable(model, ptnBidNode).findByID(3).asTable(pfnBuildingIncentiveFee)[0];
         fee.setAsFloat(c_sSSPrefix + pfnJS_ContractRate, 7.5);
         TwinSlot(fee).find().Delete();
     };
     const ORBModel bid = modelsOf(upgrade(outdated({.units = 1, .bills = 2}, makeOld))).at(rootNodeID);
 
-    const ORBRecord loose = businessTable(bid, ptnSummary).locate(pfnDescription, "loose");
+    const ORBTable summary = businessTable(bid, ptnSummary);
+    const ORBRecord loose = summary.locate(pfnDescription, "loose");
     EXPECT_EQ(loose.asInteger(pfnBidNodeID), 3);
     EXPECT_EQ(loose.asString(pfnCostCode), "DXGC2");
+    // A node that has a row keeps it alone, so that it is counted once; the rows beside it are left as they were.
+    for (const int node : {2, 3})
+        EXPECT_EQ(rowsLinkedTo(summary, pfnBidNodeID, node).count(), 1) << node;
+    for (const char* name : {"beside loose", "beside live"}) {
+        const ORBRecord beside = summary.locate(pfnDescription, name);
+        EXPECT_TRUE(beside.isNull(pfnBidNodeID) && beside.isNull(pfnCostCode)) << name;
+    }
     // It is worth what its node is worth, as the other summary rows are: once the units below have been upgraded,
     // and after each edit of one of them.
     const auto nodeAmount = [](const ORBModel& project) {

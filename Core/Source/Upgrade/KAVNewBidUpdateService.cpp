@@ -118,8 +118,9 @@ void KAVNewBidUpdateService::relinkSummaryToBidNode() const
         if (!row.isNull(pfnBidNodeID) || row.isNull(pfn_SS_BidNodeID) ||
             row.asEnum<SummaryItemType>(pfnSummaryItemType) != SummaryItemType::Node)
             continue;
+        // A node that has a row already would be counted twice; the loose row stays as it was, with its values.
         const ORBRecord node = nodes.locate(pfn_SS_BidNodeID, row.value(pfn_SS_BidNodeID));
-        if (!node)
+        if (!node || summary.locate(pfnBidNodeID, node.id()))
             continue;
         row.setAsInteger(pfnBidNodeID, node.id());
         row.setExpression(pfnBaseAmount, VELShareBidSyncUtils::nodeAmountLink());
