@@ -23,6 +23,13 @@ bool isSafeName(const QString& name)
     });
 }
 
+/// The start of a name that may be too long to be given whole.
+QString abbreviated(const QString& name)
+{
+    constexpr int shown = 64;
+    return name.size() <= shown ? name : name.left(shown) + QStringLiteral("...");
+}
+
 /// The most that an entry of this name may unpack to, and what such an entry is called.
 std::pair<quint64, const char*> boundOf(const QString& name)
 {
@@ -177,6 +184,7 @@ void MIRZipFile::checkEntry(quint64 index, const QString& name, quint64 size) co
         throw MIRZipException(MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
                               QStringLiteral("the entry \"%1\" %2").arg(name, cause));
     };
+    checkNameBounds(name);
     if (!isSafeName(name))
         refuse(QStringLiteral("is not a path inside the archive's folder"));
     if (m_reader->isLink(index))
@@ -190,6 +198,27 @@ void MIRZipFile::checkEntry(quint64 index, const QString& name, quint64 size) co
     if (const auto [most, kind] = boundOf(name); size > most) {
         refuse(QStringLiteral("would unpack to %1, and %2 may hold at most %3")
                    .arg(dataSizeText(size), QLatin1String(kind), dataSizeText(most)));
+    }
+}
+
+void MIRZipFile::checkNameBounds(const QString& name) const
+{
+    // The name is given in part: a name beyond the bounds would make the message as long.
+    const auto refuse = [&](const QString& cause) {
+        throw MIRZipException(MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
+                              QStringLiteral("the entry \"%1\" %2").arg(abbreviated(name), cause));
+    };
+    const qsizetype size = name.toUtf8().size();
+    if (size > MIRZipBounds::nameSize) {
+        refuse(QStringLiteral("has a name of %1 bytes, and a name may have at most %2")
+                   .arg(size)
+                   .arg(MIRZipBounds::nameSize));
+    }
+    const qsizetype depth = name.count('/') - (name.endsWith('/') ? 1 : 0);
+    if (depth > MIRZipBounds::depth) {
+        refuse(QStringLiteral("lies %1 folders deep, and an entry may lie at most %2 deep")
+                   .arg(depth)
+                   .arg(MIRZipBounds::depth));
     }
 }
 

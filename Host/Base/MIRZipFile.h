@@ -40,6 +40,11 @@ constexpr quint64 total = quint64(16) << 30;
 /// Entries of any size, empty ones too: each is unpacked into a file of its own. An audit of a thousand units holds
 /// about two thousand.
 constexpr quint64 entries = 10000;
+/// How many folders down an entry may lie, and the bytes of its name in UTF-8. The names that this program gives lie at
+/// most 4 folders down. A path is resolved a folder at a time, so each operation on a file takes time by its depth, and
+/// unpacking nested folder entries took time by the cube of theirs.
+constexpr int depth = 32;
+constexpr int nameSize = 1024;
 /// All entries together, against the size of the archive itself: stored models pack to about their own size and texts
 /// to a tenth, but a crafted entry to a thousandth or less. An archive smaller than `floor` / `ratio` may unpack to
 /// `floor`.
@@ -58,7 +63,7 @@ public:
     /// Opens an archive and checks the password, which is ignored when the archive has none. An archive is refused
     /// when its directory and the headers of its entries disagree, when it holds a link, a name twice, or a name that
     /// leads out of the folder it is extracted to, when it is locked but holds a file that is not, and when it holds
-    /// more entries or would unpack to more than MIRZipBounds allow.
+    /// more entries, deeper or longer names, or would unpack to more than MIRZipBounds allow.
     explicit MIRZipFile(const QString& fileName, const QString& password = {});
     ~MIRZipFile();
     Q_DISABLE_COPY_MOVE(MIRZipFile)
@@ -102,6 +107,7 @@ private:
     void add(Entry entry);
     /// `size` is what the entry unpacks to, as the directory states it.
     void checkEntry(quint64 index, const QString& name, quint64 size) const;
+    void checkNameBounds(const QString& name) const;
     void checkUnpackedSize() const;
     void checkIndex(int index) const;
     QByteArray contentOf(const Entry& entry) const;

@@ -577,6 +577,12 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
     writeAdded("crowded.vel5", crowd);
     outputOf({"sample", "locked.vel5", "--units=1", "--bills=1"}, {password});
     addPlainEntry(path("locked.vel5"), "Overview.ini", MIRZipFile(path("priced.vel5")).readEntry("Overview.ini"));
+    // Folders nested far deeper than any of the program's, and a name longer than any.
+    std::vector<std::pair<QString, QByteArray>> nested;
+    for (QString folder = "ORBFiles/"; nested.size() < 800;)
+        nested.emplace_back(folder += "d/", QByteArray());
+    writeAdded("deep.vel5", nested);
+    writeAdded("long-name.vel5", {{"ORBFiles/SHBasisFile/" + QString(1100, 'n'), "x"}});
 
     const std::pair<QStringList, const char*> cases[] = {
         {{"generate", "flipped.vel5", "-o", "out.kav5"}, "its directory and the headers of its entries disagree"},
@@ -585,6 +591,11 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
         {{"generate", "crowded.vel5", "-o", "out.kav5"}, "it holds 10001 entries, and an archive may hold at most"},
         {{"generate", "long.vel5", "-o", "out.kav5"}, "\"Overview.ini\" would unpack to 9.4 MiB"},
         {{"generate", "locked.vel5", "-o", "out.kav5"}, "\"Overview.ini\" is not locked"},
+        {{"generate", "deep.vel5", "-o", "out.kav5"}, "lies 33 folders deep, and an entry may lie at most 32 deep"},
+        {{"show", "deep.vel5"}, "lies 33 folders deep"},
+        {{"dump", "deep.vel5"}, "lies 33 folders deep"},
+        {{"generate", "long-name.vel5", "-o", "out.kav5"},
+         "has a name of 1121 bytes, and a name may have at most 1024"},
     };
     for (const auto& [arguments, cause] : cases)
         expectPromptRefusal(arguments, '"' + arguments[1] + '"', cause, {password});
