@@ -141,13 +141,15 @@ bool PrivateFolders::release(const QString& folder)
     Registry& folders = registry();
     const std::lock_guard guard(folders.mutex);
     const auto found = folders.temporaryOfFolder.find(includeTrailingPathDelimiter(folder));
-    if (found != folders.temporaryOfFolder.end()) {
-        // The lock ends only with the run's last folder there, when it is gone.
-        if (const auto run = folders.runs.find(found->second); run != folders.runs.end() && --run->second.folders == 0)
-            folders.runs.erase(run);
-        folders.temporaryOfFolder.erase(found);
-    }
-    return removed;
+    // A folder that is still there keeps the run's lock for as long as the process lives, so that the lock is left when
+    // the process ends and a later run removes the folder; ended now, the folder would look like no run's.
+    if (!removed || found == folders.temporaryOfFolder.end())
+        return removed;
+    // The lock ends only with the run's last folder there, when it is gone.
+    if (const auto run = folders.runs.find(found->second); run != folders.runs.end() && --run->second.folders == 0)
+        folders.runs.erase(run);
+    folders.temporaryOfFolder.erase(found);
+    return true;
 }
 
 void PrivateFolders::removeAbandoned()

@@ -10,7 +10,8 @@ namespace PrivateFolders {
 
 /// A new folder that only this user can enter, ending in "/". Throws MIRException. The caller releases it.
 QString make();
-/// Removes the folder, then ends its lock. False when not all of it could be removed; a later run then removes it.
+/// Removes the folder, then ends its lock. False when not all of it could be removed: the lock is then kept until the
+/// process ends, and a later run removes the folder. Releasing it again tries once more.
 bool release(const QString& folder);
 /// Removes the folders of runs that ended without removing them, and nothing else: never the folder of a live run,
 /// nor one without a lock of the program's own.
