@@ -73,6 +73,17 @@ HostSetup findInstallation()
     return {loadPlugin(root + QStringLiteral("/lib")), dataPath};
 }
 
+/// The password as the user gave it. Bytes that are not UTF-8 would each become one replacement character, so that
+/// any other such bytes of that length would open what it locks: those are refused, and UTF-8 ones are kept as given.
+QString passwordOfEnvironment()
+{
+    const QByteArray given = qgetenv("COSTAUDIT_PASSWORD");
+    QString password = QString::fromUtf8(given);
+    if (password.toUtf8() != given)
+        throw MIRException(QStringLiteral("The password in COSTAUDIT_PASSWORD is not UTF-8 text"));
+    return password;
+}
+
 void run(const Command::Action& action, bool windowed, char** argv)
 {
     // A write beyond the system's bound on the size of a file fails, as on a full disk, and the work unwinds; the
@@ -88,7 +99,7 @@ void run(const Command::Action& action, bool windowed, char** argv)
     const std::unique_ptr<IKAVProgressForm> form = makeProgressForm(windowed);
 
     Invocation call{findInstallation(), windowed};
-    call.setup.password = qEnvironmentVariable("COSTAUDIT_PASSWORD");
+    call.setup.password = passwordOfEnvironment();
     call.setup.progressForm = form.get();
     call.setup.entryPoints.initEngine(call.setup.dataPath);
     action(call);

@@ -644,6 +644,23 @@ TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)
     }
 }
 
+TEST_F(CommandLine, RefusesAPasswordThatIsNotUTF8)
+{
+    sample({.units = 1, .bills = 1});
+    // As a file was locked when each byte that was no UTF-8 became one replacement character.
+    MIRZipFile(path("priced.vel5")).saveToFile(path("locked.vel5"), QString(4, QChar::ReplacementCharacter));
+    m_folder.write("out.kav5", earlierOutput);
+    const QString cause = "The password in COSTAUDIT_PASSWORD is not UTF-8 text";
+
+    qputenv("COSTAUDIT_PASSWORD", "\xFF\xFF\xFF\xFF");
+    const auto unset = qScopeGuard([] { qunsetenv("COSTAUDIT_PASSWORD"); });
+    expectRefusal({"generate", "locked.vel5", "-o", "out.kav5"}, "COSTAUDIT_PASSWORD", cause, {"COSTAUDIT_PASSWORD"});
+    expectRefusal({"sample", "new.vel5"}, "COSTAUDIT_PASSWORD", cause, {"COSTAUDIT_PASSWORD"});
+    // The password's own text, given as UTF-8, opens it as before.
+    qputenv("COSTAUDIT_PASSWORD", QString(4, QChar::ReplacementCharacter).toUtf8());
+    outputOf({"generate", "locked.vel5", "-o", "out.kav5"}, {"COSTAUDIT_PASSWORD"});
+}
+
 TEST_F(CommandLine, TellsWrongUsageFromFailure)
 {
     const QStringList cases[] = {{},

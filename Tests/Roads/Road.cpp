@@ -73,11 +73,16 @@ QString Road::readAndWrite(const QString& file, const QString& name, KAVTransDat
 void Road::start(QProcess& program, const QStringList& arguments, const QStringList& environment) const
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "COSTAUDIT_PASSWORD"})
-        variables.remove(name);
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "COSTAUDIT_PASSWORD"}) {
+        if (!environment.contains(QLatin1String(name)))
+            variables.remove(name);
+    }
     variables.insert("LC_ALL", "C");
-    for (const QString& variable : environment)
-        variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    for (const QString& variable : environment) {
+        if (variable.contains('='))
+            variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    }
 
     program.setProcessEnvironment(variables);
     program.setWorkingDirectory(m_folder.path());

@@ -50,7 +50,8 @@ protected:
     /// Reads a file through the facade, writes the result and returns its path.
     QString readAndWrite(const QString& file, const QString& name = "audit.kav5",
                          KAVTransData process = KAVTransData::Standard) const;
-    /// Runs the program in the folder, without a display and in the "C" locale. `environment` holds "NAME=value".
+    /// Runs the program in the folder, without a display and in the "C" locale. `environment` holds "NAME=value", or a
+    /// bare NAME for a variable of this process that goes as its bytes stand, text or not.
     Outcome costaudit(const QStringList& arguments, const QStringList& environment = {}) const;
     /// Starts it in the same way.
     void start(QProcess& program, const QStringList& arguments, const QStringList& environment = {}) const;
