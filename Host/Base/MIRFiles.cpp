@@ -149,6 +149,12 @@ bool isInsideFolder(const QString& path, const QString& folder)
     return (resolvedPath(path) + '/').startsWith(includeTrailingPathDelimiter(resolvedPath(folder)));
 }
 
+bool isSameFile(const QString& path, const QString& other)
+{
+    std::error_code error;
+    return !path.isEmpty() && !other.isEmpty() && fs::equivalent(toPath(path), toPath(other), error) && !error;
+}
+
 void forceDirectories(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())

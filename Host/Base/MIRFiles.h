@@ -18,6 +18,10 @@ QString includeTrailingPathDelimiter(const QString& path);
 /// Whether `path` is `folder` or lies below it, once links and ".." are resolved. Neither need exist.
 bool isInsideFolder(const QString& path, const QString& folder);
 
+/// Whether both paths name one file, by its device and its number there: also through a link, a second name of the
+/// same file, or a folder mounted at another path. False when either is absent.
+bool isSameFile(const QString& path, const QString& other);
+
 /// Creates the folder and its missing parents.
 void forceDirectories(const QString& folder);
 

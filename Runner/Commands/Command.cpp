@@ -2,6 +2,7 @@
 
 #include "FileKinds.h"
 #include "FileOperationHook.h"
+#include "MIRFiles.h"
 
 #include <QFileInfo>
 
@@ -88,9 +89,9 @@ QString namingInputs(const QString& message)
 
 void checkOutput(const QString& file, FileKind kind, const QStringList& inputs)
 {
-    const QString existing = QFileInfo(file).canonicalFilePath();
+    // By identity and not by path: a second name of the input, or its folder mounted elsewhere, is the input too.
     for (const QString& input : inputs) {
-        if (!existing.isEmpty() && existing == QFileInfo(input).canonicalFilePath())
+        if (isSameFile(file, input))
             throwFileError(FileOperation::Write, file, QStringLiteral("it is the input"));
     }
     checkKind(FileOperation::Write, file, kind);

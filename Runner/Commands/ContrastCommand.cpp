@@ -50,8 +50,9 @@ struct Contrast
         const std::optional<OpenFile> contrast = session.contrastWith(submitted, form);
         if (!contrast)
             throw MIRException(refusal);
-        session.write(*contrast, audit);
+        // Replacing the output is the last step: a pairing that cannot be printed fails the command before it.
         print(form.text().toUtf8());
+        session.write(*contrast, audit);
     }
 
     /// A tip, or a question that is declined, becomes the text of the refusal.

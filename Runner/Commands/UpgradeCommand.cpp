@@ -20,9 +20,10 @@ struct Upgrade
         checkOutput(output, FileKind::CurrentAudit, {audit});
         const HostSession session(call.setup, audit);
         const OpenFile open = session.read();
-        session.write(open, output);
+        // Replacing the output is the last step: messages that cannot be printed fail the command before it.
         if (!open.messages.isEmpty())
             print(printable(open.messages).toUtf8() + '\n');
+        session.write(open, output);
     }
 };
 

@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -41,15 +43,16 @@ protected:
         return content;
     }
 
-    /// One line that names the culprit and the cause, exit code 1, and nothing on disk changed or left behind.
+    /// One line that names the culprit and the cause, exit code 1, and nothing on disk changed or left behind. What
+    /// is printed before the output is written starts with `printed`; without it, nothing is.
     void expectRefusal(const QStringList& arguments, const QString& culprit, const QString& cause,
-                       const QStringList& environment = {}) const
+                       const QStringList& environment = {}, const QString& printed = {}) const
     {
         SCOPED_TRACE(arguments.join(' '));
         const auto before = folderContent();
         const Outcome run = costaudit(arguments, environment);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(printed.isEmpty() ? run.out.isEmpty() : run.out.startsWith(printed)) << run.out;
         EXPECT_EQ(run.err.count('\n'), 1) << run.err;
         EXPECT_TRUE(run.err.startsWith("costaudit: ") && run.err.contains(culprit) && run.err.contains(cause))
             << run.err;
@@ -481,14 +484,17 @@ TEST_F(CommandLine, RefusesAnAuditWhoseSumsReachTheLargestFigure)
 
     const QString beyond = " is beyond the largest figure, 1e+15";
     const QString written = "Cannot write \"out.kav5\": ";
-    const std::tuple<QStringList, QString> cases[] = {
-        {{"edit", "audit.kav5", "units.json"}, written + "ORBFiles/ZAK4/Bid.ORB: table BidNode, row "},
-        {{"edit", "audit.kav5", "bills.json"}, written + "ORBFiles/VEL5.ORB: table "},
-        {{"contrast", "priced.vel5", "large.vel5", "--yes"}, written + "ORBFiles/ZAK4/Bid.ORB: table BidNode, row "},
-        {{"generate", "large-unit.vel5"}, "Cannot read \"large-unit.vel5\": table "},
+    // A contrast prints its pairing before it writes, as its last step.
+    const std::tuple<QStringList, QString, QString> cases[] = {
+        {{"edit", "audit.kav5", "units.json"}, written + "ORBFiles/ZAK4/Bid.ORB: table BidNode, row ", ""},
+        {{"edit", "audit.kav5", "bills.json"}, written + "ORBFiles/VEL5.ORB: table ", ""},
+        {{"contrast", "priced.vel5", "large.vel5", "--yes"},
+         written + "ORBFiles/ZAK4/Bid.ORB: table BidNode, row ",
+         "paired"},
+        {{"generate", "large-unit.vel5"}, "Cannot read \"large-unit.vel5\": table ", ""},
     };
-    for (const auto& [arguments, culprit] : cases)
-        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, beyond);
+    for (const auto& [arguments, culprit, printed] : cases)
+        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, beyond, {}, printed);
 }
 
 TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind)
@@ -514,16 +520,49 @@ TEST_F(CommandLine, RefusesAnOutputThatItCannotOrMustNotWrite)
     sample({.units = 1, .bills = 1});
     m_folder.write("folder.kav5/kept", earlierOutput);
     ASSERT_TRUE(QFile::link(path("priced.vel5"), path("link.kav5")));
+    ASSERT_EQ(::link(qUtf8Printable(path("priced.vel5")), qUtf8Printable(path("second-name.kav5"))), 0);
 
     const std::pair<const char*, const char*> cases[] = {
-        {"absent/out.kav5", "Cannot write"}, {"folder.kav5", "Cannot write"},    {"out.vel5", "ends in .kav5"},
-        {"out.kav4", "ends in .kav5"},       {"priced.vel5", "it is the input"}, {"link.kav5", "it is the input"},
+        {"absent/out.kav5", "Cannot write"},     {"folder.kav5", "Cannot write"},    {"out.vel5", "ends in .kav5"},
+        {"out.kav4", "ends in .kav5"},           {"priced.vel5", "it is the input"}, {"link.kav5", "it is the input"},
+        {"second-name.kav5", "it is the input"},
     };
     for (const auto& [output, cause] : cases)
         expectRefusal({"generate", "priced.vel5", "-o", output}, output, cause);
     ASSERT_EQ(mkfifo(qUtf8Printable(path("pipe.kav5")), 0600), 0);
     expectRefusal({"generate", "priced.vel5", "-o", "pipe.kav5"}, "pipe.kav5", "not a plain file");
     expectRefusal({"sample", "out.kav5"}, "out.kav5", "ends in .vel5");
+}
+
+TEST_F(CommandLine, RefusesAnOutputThatIsTheInputInAFolderMountedElsewhere)
+{
+    sample({.units = 1, .bills = 1});
+    readAndWrite(path("priced.vel5"));
+    m_folder.write("edits.json", "[]");
+    const QString mounted = m_folder.path("mounted");
+    ASSERT_TRUE(QDir().mkdir(mounted));
+    if (::mount(qUtf8Printable(m_folder.path()), qUtf8Printable(mounted), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "this user cannot mount a folder";
+    const auto unmount = qScopeGuard([&] { ::umount2(qUtf8Printable(mounted), MNT_DETACH); });
+
+    expectRefusal({"edit", "audit.kav5", "edits.json", "-o", "mounted/audit.kav5"}, "\"mounted/audit.kav5\"",
+                  "it is the input");
+}
+
+TEST_F(CommandLine, ReplacesTheOutputAsItsLastStep)
+{
+    sample({.units = 2, .bills = 2});
+    sample({.units = 2, .bills = 2, .revised = true}, "revised.vel5");
+    m_folder.write("out.kav5", earlierOutput);
+
+    // The pairing that a contrast prints cannot be written, so the contrast fails and its output stays as it was.
+    QProcess contrast;
+    contrast.setStandardOutputFile("/dev/full");
+    start(contrast, {"contrast", "priced.vel5", "revised.vel5", "-o", "out.kav5", "--yes"});
+    ASSERT_TRUE(contrast.waitForFinished(120'000));
+    EXPECT_EQ(contrast.exitCode(), 1);
+    EXPECT_TRUE(contrast.readAllStandardError().contains("Cannot write to the standard output"));
+    EXPECT_EQ(readFile(path("out.kav5")), earlierOutput);
 }
 
 TEST_F(CommandLine, RefusesAPipeOrADeviceAsInputAtOnce)
