@@ -80,19 +80,10 @@ bool isInUse(const ORBRecord& resource)
            (resource.hasField(pfn_SS_Quantity) && resource.asFloat(pfn_SS_Quantity) != 0);
 }
 
-bool isAudited(const ORBRecord& detail)
+/// Whether a unit resource or a detail row holds an audited share.
+bool isAudited(const ORBRecord& row)
 {
-    return detail.asFloat(pfnQuantity) != 0;
-}
-
-/// The first detail row that its unit uses, or else the first of all.
-ORBRecord firstAudited(const ORBTable& details)
-{
-    for (const ORBRecord& detail : details) {
-        if (isAudited(detail))
-            return detail;
-    }
-    return details[0];
+    return row.asFloat(pfnQuantity) != 0;
 }
 
 /// A project resource's submitted total, which unlike the audited one is stored.
@@ -109,7 +100,34 @@ void sumUpSubmitted(const ORBRecord& resource, const QString& field, int digits)
     resource.setValue(field, total ? QVariant(roundHalfAway(*total, digits)) : QVariant());
 }
 
+ORBRecord resourceOf(const ORBRecord& detail)
+{
+    return detail.table().ownerField().record();
+}
+
+QString submittedName(const QString& name)
+{
+    return name.startsWith(c_sSSPrefix) ? name : c_sSSPrefix + name;
+}
+
+QString auditedName(const QString& name)
+{
+    return name.startsWith(c_sSSPrefix) ? name.mid(c_sSSPrefix.size()) : name;
+}
+
+bool isBlank(const QStringList& key)
+{
+    return std::all_of(key.begin(), key.end(), [](const QString& part) { return part.isEmpty(); });
+}
+
 /// One synchronisation of a node's share in the project's resources.
+///
+/// A project resource has two faces: the submitted one, its `_SS_` fields, and the audited one. A unit resource has
+/// a key of each side, and each of its two shares lies under the project resource whose face of that side has that
+/// key: its submitted values in one detail row, its audited quantity and amount in another, or in the same row where
+/// both keys lead to one project resource. So an auditor's change of a code or a price moves the audited share
+/// alone, and every project resource keeps its submitted figures whole. A face is that of the first detail row that
+/// holds a share of its side; with none, it stays as it was.
 class ResourceSync
 {
 public:
@@ -119,161 +137,279 @@ public:
     void run();
 
 private:
-    enum class KeyPart { Whole, Submitted };
-    QStringList keyOf(const ORBRecord& row, int Column::*position, KeyPart part = KeyPart::Whole) const;
-    void add(const ORBRecord& unitResource);
-    void refresh(const ORBRecord& detail, const ORBRecord& unitResource);
-    void retire(const ORBRecord& detail);
-    ORBRecord newDetailUnder(const QStringList& key, const ORBRecord& formerResource);
-    void settle(const ORBRecord& detail);
+    enum Side { Submitted, Audited };
+    using Key = QStringList;
+    /// The node's detail rows of one unit resource.
+    struct Shares
+    {
+        ORBRecord submitted; ///< holds its submitted values, and its audited share where both keys agree
+        ORBRecord audited;   ///< holds its audited share alone
+    };
+
+    Key keyOf(const ORBRecord& row, Side side, int Column::*position) const;
+    Key faceOf(const ORBRecord& resource, Side side) const { return keyOf(resource, side, &Column::inProject); }
+    bool carriesSubmitted(const ORBRecord& unitResource) const;
+    void placeSubmitted(const ORBRecord& unitResource, Shares& shares);
+    void placeAudited(const ORBRecord& unitResource, const Shares& shares);
+    ORBRecord chooseResource(Side side, const Key& key, const ORBRecordList& current, const Shares& shares,
+                             const ORBRecord& unitResource);
+    bool holdsOtherShare(const ORBRecord& resource, Side side, const Shares& shares) const;
+    ORBRecord newResource(const ORBRecord& unitResource, Side side);
+    ORBRecord newDetail(const ORBRecord& resource, const ORBRecord& unitResource);
+    ORBRecord moveDetail(const ORBRecord& detail, const ORBRecord& resource);
+    void dropAuditedShare(const ORBRecord& detail);
+    void retire(const Shares& shares);
     void remove(const ORBRecord& detail);
+    void touch(const ORBRecord& resource, bool submittedChanged);
+    void index(const ORBRecord& resource, Side side);
     void finishTouchedResources();
 
     ORBTable m_summary;
     int m_nodeID;
     ORBTable m_unitResources;
-    Columns m_key;
-    Columns m_carried;
-    Columns m_shownSubmitted; ///< those that a project resource takes from its first detail row
-    Columns m_shownAudited;   ///< those that it takes from the first detail row that its unit uses
-    QHash<QStringList, ORBRecord> m_resourceOfKey;
-    std::multimap<int, ORBRecord> m_unclaimedDetails; ///< by the id of the unit's resource
+    Columns m_key[2];
+    Columns m_carried[2];
+    Columns m_shown[2];                                  ///< those of a face, beside its key
+    QHash<Key, std::vector<ORBRecord>> m_resourcesOf[2]; ///< by the face of that side, in table order
+    std::map<int, Shares> m_unclaimed;                   ///< by the id of the unit's resource
+    std::vector<Shares> m_strays;                        ///< second rows of one share, which older files may hold
     std::map<int, bool> m_touched; ///< id of a project resource: whether submitted values came, went or were refreshed
 };
-
-ORBRecord resourceOf(const ORBRecord& detail)
-{
-    return detail.table().ownerField().record();
-}
 
 ResourceSync::ResourceSync(ORBTable summary, int nodeID, ORBTable unitResources, const QStringList& regionFields,
                            const QStringList& mergeFields)
     : m_summary(std::move(summary)), m_nodeID(nodeID), m_unitResources(std::move(unitResources))
 {
-    const QStringList keyFields = identityFields() + mergeFields;
-    m_key = sharedColumns(keyFields, m_unitResources.tableSchema(), m_summary.tableSchema());
-    m_carried = sharedColumns(keyFields + pricingFields() + regionFields, m_unitResources.tableSchema(),
-                              m_summary.tableSchema());
+    // The host merges resources of one identity and the same values of the merge fields; each side does so on its
+    // own fields.
+    QStringList keyNames[2];
+    for (const QString& name : identityFields() + mergeFields) {
+        keyNames[Submitted].append(submittedName(name));
+        keyNames[Audited].append(auditedName(name));
+    }
+    const ORBTableSchema& unit = m_unitResources.tableSchema();
+    const ORBTableSchema& project = m_summary.tableSchema();
+    for (const Side side : {Submitted, Audited})
+        m_key[side] = sharedColumns(keyNames[side], unit, project);
     // The totals are sums, and the remark on a project resource is the auditor's own.
     const QStringList notShown{pfnQuantity, pfnAmount, pfn_SS_Quantity, pfn_SS_Amount, pfnAuditingDeltaRemark};
-    for (const Column& column : m_carried) {
+    const QStringList carriedNames = keyNames[Submitted] + keyNames[Audited] + pricingFields() + regionFields;
+    for (const Column& column : sharedColumns(carriedNames, unit, project)) {
+        const Side side = column.isSubmitted ? Submitted : Audited;
+        m_carried[side].push_back(column);
         if (!notShown.contains(column.name))
-            (column.isSubmitted ? m_shownSubmitted : m_shownAudited).push_back(column);
+            m_shown[side].push_back(column);
     }
 
     for (const ORBRecord& resource : m_summary) {
-        if (const QStringList key = keyOf(resource, &Column::inProject); !m_resourceOfKey.contains(key))
-            m_resourceOfKey.insert(key, resource);
-        for (const ORBRecord& detail : VELBidSyncUtils::resourceDetailsOf(resource, nodeID))
-            m_unclaimedDetails.emplace(detail.asInteger(pfnResID), detail);
+        for (const Side side : {Submitted, Audited})
+            index(resource, side);
+        for (const ORBRecord& detail : VELBidSyncUtils::resourceDetailsOf(resource, nodeID)) {
+            Shares& shares = m_unclaimed[detail.asInteger(pfnResID)];
+            ORBRecord& slot = holdsSubmittedValues(detail) ? shares.submitted : shares.audited;
+            if (!slot)
+                slot = detail;
+            else
+                m_strays.push_back(holdsSubmittedValues(detail) ? Shares{detail, {}} : Shares{{}, detail});
+        }
     }
 }
 
 void ResourceSync::run()
 {
     for (const ORBRecord& resource : m_unitResources) {
-        const auto known = m_unclaimedDetails.find(resource.id());
-        if (known == m_unclaimedDetails.end()) {
-            if (isInUse(resource))
-                add(resource);
-        } else if (isInUse(resource)) {
-            refresh(m_unclaimedDetails.extract(known).mapped(), resource);
-        }
+        if (!isInUse(resource))
+            continue;
+        auto known = m_unclaimed.extract(resource.id());
+        Shares shares = known ? known.mapped() : Shares{};
+        if (carriesSubmitted(resource))
+            placeSubmitted(resource, shares);
+        placeAudited(resource, shares);
     }
-    for (const auto& [id, detail] : m_unclaimedDetails)
-        retire(detail);
+    for (const auto& [id, shares] : m_unclaimed)
+        retire(shares);
+    for (const Shares& shares : m_strays)
+        retire(shares);
     finishTouchedResources();
 }
 
 /// A settlement's project resource shows the root of its submitted code, so roots are what is compared.
-QStringList ResourceSync::keyOf(const ORBRecord& row, int Column::*position, KeyPart part) const
+ResourceSync::Key ResourceSync::keyOf(const ORBRecord& row, Side side, int Column::*position) const
 {
-    QStringList key;
-    for (const Column& column : m_key) {
-        if (part == KeyPart::Submitted && !column.isSubmitted)
-            continue;
+    Key key;
+    for (const Column& column : m_key[side]) {
         const QString text = row.asString(column.*position);
         key.append(column.name == pfn_SS_Code ? VELResourceUtils::getRootCode(text) : text);
     }
     return key;
 }
 
-void ResourceSync::add(const ORBRecord& unitResource)
+bool ResourceSync::carriesSubmitted(const ORBRecord& unitResource) const
 {
-    const ORBRecord detail = newDetailUnder(keyOf(unitResource, &Column::inUnit), {});
+    const Columns& columns = m_carried[Submitted];
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](const Column& column) { return !unitResource.isNull(column.inUnit); });
+}
+
+void ResourceSync::placeSubmitted(const ORBRecord& unitResource, Shares& shares)
+{
+    ORBRecordList current;
+    if (shares.submitted)
+        current.add(resourceOf(shares.submitted));
+    const ORBRecord resource =
+        chooseResource(Submitted, keyOf(unitResource, Submitted, &Column::inUnit), current, shares, unitResource);
+    if (!shares.submitted)
+        shares.submitted = newDetail(resource, unitResource);
+    else if (resourceOf(shares.submitted) != resource)
+        shares.submitted = moveDetail(shares.submitted, resource);
+    // Submitted values are never replaced by null.
+    copyColumns(m_carried[Submitted], shares.submitted, &Column::inDetail, unitResource, &Column::inUnit);
+    touch(resource, true);
+}
+
+void ResourceSync::placeAudited(const ORBRecord& unitResource, const Shares& shares)
+{
+    if (!isAudited(unitResource)) {
+        if (shares.audited)
+            remove(shares.audited);
+        if (shares.submitted)
+            dropAuditedShare(shares.submitted);
+        return;
+    }
+    ORBRecordList current;
+    for (const ORBRecord& detail : {shares.submitted, shares.audited}) {
+        if (detail)
+            current.add(resourceOf(detail));
+    }
+    const ORBRecord resource =
+        chooseResource(Audited, keyOf(unitResource, Audited, &Column::inUnit), current, shares, unitResource);
+    ORBRecord holder;
+    if (shares.submitted && resourceOf(shares.submitted) == resource) {
+        holder = shares.submitted;
+        if (shares.audited)
+            remove(shares.audited);
+    } else {
+        if (shares.submitted)
+            dropAuditedShare(shares.submitted);
+        if (shares.audited && resourceOf(shares.audited) == resource) {
+            holder = shares.audited;
+        } else {
+            if (shares.audited)
+                remove(shares.audited);
+            holder = newDetail(resource, unitResource);
+        }
+    }
+    copyColumns(m_carried[Audited], holder, &Column::inDetail, unitResource, &Column::inUnit);
+    touch(resource, false);
+}
+
+/// The project resource of the key: one that holds the share already and shows it, else the first that shows it,
+/// else one that holds the share alone on that side and so changes its face, else a new one.
+ORBRecord ResourceSync::chooseResource(Side side, const Key& key, const ORBRecordList& current, const Shares& shares,
+                                       const ORBRecord& unitResource)
+{
+    for (const ORBRecord& resource : current) {
+        if (faceOf(resource, side) == key)
+            return resource;
+    }
+    if (const auto found = m_resourcesOf[side].constFind(key); found != m_resourcesOf[side].cend() && !found->empty())
+        return found->front();
+    for (const ORBRecord& resource : current) {
+        if (!holdsOtherShare(resource, side, shares))
+            return resource;
+    }
+    return newResource(unitResource, side);
+}
+
+bool ResourceSync::holdsOtherShare(const ORBRecord& resource, Side side, const Shares& shares) const
+{
+    for (const ORBRecord& detail : resource.asTable(pfnResourceDetail)) {
+        if (detail != shares.submitted && detail != shares.audited &&
+            (side == Submitted ? holdsSubmittedValues(detail) : isAudited(detail)))
+            return true;
+    }
+    return false;
+}
+
+/// It shows one side alone: a resource made for an audited share holds no submitted value.
+ORBRecord ResourceSync::newResource(const ORBRecord& unitResource, Side side)
+{
+    const ORBRecord resource = m_summary.newRecord();
+    copyColumns(m_shown[side], resource, &Column::inProject, unitResource, &Column::inUnit);
+    m_summary.append(resource);
+    index(resource, side);
+    return resource;
+}
+
+ORBRecord ResourceSync::newDetail(const ORBRecord& resource, const ORBRecord& unitResource)
+{
+    const ORBTable details = resource.asTable(pfnResourceDetail);
+    const ORBRecord detail = details.newRecord();
     detail.setAsInteger(pfnBidNodeID, m_nodeID);
     detail.setAsInteger(pfnResID, unitResource.id());
-    copyColumns(m_carried, detail, &Column::inDetail, unitResource, &Column::inUnit);
-    settle(detail);
-}
-
-void ResourceSync::refresh(const ORBRecord& detail, const ORBRecord& unitResource)
-{
-    copyColumns(m_carried, detail, &Column::inDetail, unitResource, &Column::inUnit);
-    const ORBRecord resource = resourceOf(detail);
-    const QStringList key = keyOf(detail, &Column::inDetail);
-    const QStringList formerKey = keyOf(resource, &Column::inProject);
-    if (key == formerKey)
-        return settle(detail);
-
-    // A resource of this node alone changes in place, so that rows which refer to it still find it.
-    if (detail.table().recordCount() == 1 && !m_resourceOfKey.contains(key)) {
-        if (m_resourceOfKey.value(formerKey) == resource)
-            m_resourceOfKey.remove(formerKey);
-        m_resourceOfKey.insert(key, resource);
-        return settle(detail);
-    }
-    // Submitted figures stay with the resource they were submitted as: an audited code, name or price takes none of
-    // them to another row.
-    if (holdsSubmittedValues(detail) &&
-        keyOf(detail, &Column::inDetail, KeyPart::Submitted) == keyOf(resource, &Column::inProject, KeyPart::Submitted))
-        return settle(detail);
-    const ORBRecord moved = newDetailUnder(key, resource);
-    moved.copyFrom(detail, sameNamedFields);
-    remove(detail);
-    settle(moved);
-}
-
-void ResourceSync::retire(const ORBRecord& detail)
-{
-    if (!holdsSubmittedValues(detail))
-        return remove(detail);
-    detail.setAsFloat(pfnQuantity, 0);
-    detail.setAsFloat(pfnAmount, 0);
-}
-
-ORBRecord ResourceSync::newDetailUnder(const QStringList& key, const ORBRecord& formerResource)
-{
-    ORBRecord& resource = m_resourceOfKey[key];
-    if (!resource) {
-        resource = m_summary.newRecord();
-        if (formerResource && resource.hasField(pfn_SS_ResID))
-            resource.copyValue(pfn_SS_ResID, formerResource, pfn_SS_ResID);
-        m_summary.append(resource);
-    }
-    const ORBTable details = resource.asTable(pfnResourceDetail);
-    ORBRecord detail = details.newRecord();
     details.append(detail);
     return detail;
 }
 
-void ResourceSync::settle(const ORBRecord& detail)
+ORBRecord ResourceSync::moveDetail(const ORBRecord& detail, const ORBRecord& resource)
 {
-    const ORBRecord resource = resourceOf(detail);
-    if (detail.recNo() == 0)
-        copyColumns(m_shownSubmitted, resource, &Column::inProject, detail, &Column::inDetail);
-    // A detail that its unit no longer uses stays only for its submitted figures, and shows no price: a deleted
-    // resource has none. The units that still use the resource show what it is audited as.
     const ORBTable details = resource.asTable(pfnResourceDetail);
-    if (detail.recNo() == 0 || !isAudited(details[0]))
-        copyColumns(m_shownAudited, resource, &Column::inProject, firstAudited(details), &Column::inDetail);
-    m_touched[resource.id()] |= holdsSubmittedValues(detail);
+    const ORBRecord moved = details.newRecord();
+    details.append(moved);
+    moved.copyFrom(detail, sameNamedFields);
+    remove(detail);
+    return moved;
+}
+
+void ResourceSync::dropAuditedShare(const ORBRecord& detail)
+{
+    detail.setAsFloat(pfnQuantity, 0);
+    detail.setAsFloat(pfnAmount, 0);
+    touch(resourceOf(detail), false);
+}
+
+/// A detail row that holds submitted values stays, with no audited share, when its unit no longer uses the resource.
+void ResourceSync::retire(const Shares& shares)
+{
+    if (shares.submitted)
+        dropAuditedShare(shares.submitted);
+    if (shares.audited)
+        remove(shares.audited);
 }
 
 void ResourceSync::remove(const ORBRecord& detail)
 {
-    m_touched[resourceOf(detail).id()] |= holdsSubmittedValues(detail);
+    const ORBRecord resource = resourceOf(detail);
+    const bool heldSubmitted = holdsSubmittedValues(detail);
     detail.Delete();
+    touch(resource, heldSubmitted);
+}
+
+/// Brings each face of the resource in line with its first detail row that holds a share of that side.
+void ResourceSync::touch(const ORBRecord& resource, bool submittedChanged)
+{
+    m_touched[resource.id()] |= submittedChanged;
+    const ORBTable details = resource.asTable(pfnResourceDetail);
+    for (const Side side : {Submitted, Audited}) {
+        const auto holder = std::find_if(details.begin(), details.end(), [&](const ORBRecord& detail) {
+            return side == Submitted ? holdsSubmittedValues(detail) : isAudited(detail);
+        });
+        if (holder == details.end())
+            continue;
+        const Key former = faceOf(resource, side);
+        copyColumns(m_shown[side], resource, &Column::inProject, *holder, &Column::inDetail);
+        if (faceOf(resource, side) == former)
+            continue;
+        if (const auto rows = m_resourcesOf[side].find(former); rows != m_resourcesOf[side].end())
+            std::erase(*rows, resource);
+        index(resource, side);
+    }
+}
+
+void ResourceSync::index(const ORBRecord& resource, Side side)
+{
+    if (Key key = faceOf(resource, side); !isBlank(key))
+        m_resourcesOf[side][key].push_back(resource);
 }
 
 void ResourceSync::finishTouchedResources()

@@ -36,13 +36,17 @@ void syncTradeSummaryID(const ORBRecord& node, const ORBModel& unit);
 
 // The project's resource summary (VELBidSyncResources.cpp)
 
-/// Gives each resource that the unit uses, or that was submitted with a quantity, one detail row of the node, under
-/// the project resource of the same identity and the same values of `mergeFields`. Beside the prices, the details
-/// carry `regionFields` and `mergeFields`. Both are names separated by ";"; empty, repeated and unknown names are
-/// passed over.
+/// Gives each resource that the unit uses, or that was submitted with a quantity, its share in the project's
+/// resources. A project resource has a submitted face and an audited one, and a unit resource a key of each side:
+/// its identity and its values of `mergeFields`, read from the `_SS_` fields on the submitted side and from the
+/// plain ones on the audited side. Its submitted values lie under the project resource whose submitted face has its
+/// submitted key, and its audited quantity and amount under the one whose audited face has its audited key, in one
+/// detail row of the node where both are the same project resource and in two otherwise. A project resource made
+/// for one side shows nothing of the other. Beside the prices, the details carry `regionFields` and `mergeFields`.
+/// Both are names separated by ";"; empty, repeated and unknown names are passed over.
 ///
-/// Submitted values travel with their detail row and are never replaced by null. A row that holds any stays, with
-/// an audited quantity of 0, when the unit no longer has its resource.
+/// Submitted values are never replaced by null, and no audited change moves them. A row that holds any stays, with
+/// an audited quantity of 0, when the unit no longer has its resource or its audited share lies elsewhere.
 void syncResources(const ORBRecord& node, const ORBModel& unit, const QString& regionFields,
                    const QString& mergeFields);
 

@@ -450,9 +450,11 @@ TEST_F(Editing, AResourceThatLinesUseStaysAndNoAuditedChangeMovesSubmittedFigure
     const ORBTable summary = businessTable(project(), ptnResource);
     const auto submittedFigures = [&] {
         QStringList rows;
-        for (const ORBRecord& row : summary)
-            rows << row.asString(pfn_SS_ResID) + ' ' + row.asString(pfn_SS_Quantity) + ' ' +
-                        row.asString(pfn_SS_Amount);
+        for (const ORBRecord& row : summary) {
+            if (!row.isNull(pfn_SS_Quantity))
+                rows << row.asString(pfn_SS_ResID) + ' ' + row.asString(pfn_SS_Quantity) + ' ' +
+                            row.asString(pfn_SS_Amount);
+        }
         return rows;
     };
     const auto isShared = [&](const ORBRecord& resource) {
@@ -482,6 +484,14 @@ TEST_F(Editing, AResourceThatLinesUseStaysAndNoAuditedChangeMovesSubmittedFigure
     m_session->save(path("edited.kav5"));
     EXPECT_EQ(submittedFigures(), before);
     EXPECT_NEAR(total(summary, pfnAmount), projectAmount - quantity * rate / 2, 0.05);
+    // The two audited shares lie under resources of their own audited faces, which hold no submitted value.
+    const ORBRecordList moved = summary.createRecordList("IsNull(_SS_Quantity)");
+    ASSERT_EQ(moved.count(), 2);
+    EXPECT_EQ(moved[0].asString(pfnCode), shared[0].asString(pfnCode));
+    EXPECT_EQ(moved[0].asFloat(pfnMarketRate), rate / 2);
+    EXPECT_NEAR(moved[0].asFloat(pfnQuantity), quantity, 1e-4);
+    EXPECT_EQ(moved[1].asString(pfnCode), "审定编码");
+    EXPECT_NEAR(moved[1].asFloat(pfnQuantity), shared[1].asFloat(pfnQuantity), 1e-4);
 }
 
 TEST_F(Editing, AResourceThatANormStandsForStaysWhenNoLineUsesIt)

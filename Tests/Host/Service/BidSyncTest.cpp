@@ -67,7 +67,7 @@ struct AuditedResources : testing::Test
     OneBillUnit unit{loadAuditTemplate(Template::BillUnit)};
 };
 
-TEST_F(AuditedResources, SubmittedValuesStayWithTheResourceTheyWereSubmittedAs)
+TEST_F(AuditedResources, EachShareLiesUnderTheResourceOfItsOwnKey)
 {
     // A third unit, whose cement was submitted under another code.
     const OneBillUnit third{loadAuditTemplate(Template::BillUnit), "C2"};
@@ -76,20 +76,30 @@ TEST_F(AuditedResources, SubmittedValuesStayWithTheResourceTheyWereSubmittedAs)
     sync(thirdNode, third.model());
     const auto rows = [&] {
         return rowTexts(businessTable(project, ptnResource),
-                        {pfnCode, pfnQuantity, pfnAmount, pfn_SS_Quantity, pfn_SS_Amount});
+                        {pfnCode, pfnMarketRate, pfnQuantity, pfnAmount, pfn_SS_Quantity, pfn_SS_Amount});
     };
-    EXPECT_EQ(rows(), QStringList({"C1|40|200|40|200", "C2|20|100|20|100"}));
+    EXPECT_EQ(rows(), QStringList({"C1|5|40|200|40|200", "C2|5|20|100|20|100"}));
 
-    // A shared resource repriced in one unit, and one unit's resource audited as the other.
+    // Repriced in one unit, and audited as the other resource in another: the audited shares move, and the
+    // submitted figures stay whole where they were.
     unit.cement.setAsFloat(pfnMarketRate, 4);
     sync(node);
     third.cement.setAsString(pfnCode, "C1");
     sync(thirdNode, third.model());
-    EXPECT_EQ(rows(), QStringList({"C1|40|180|40|200", "C1|20|100|20|100"}));
+    EXPECT_EQ(rows(), QStringList({"C1|5|40|200|40|200", "C2|5|0|0|20|100", "C1|4|20|80||"}));
 
+    // Priced back: the share returns, and the resource made for it goes.
     unit.cement.setAsFloat(pfnMarketRate, 5);
     sync(node);
-    EXPECT_EQ(summary()[0], "5|40|5|40|200");
+    EXPECT_EQ(rows(), QStringList({"C1|5|60|300|40|200", "C2|5|0|0|20|100"}));
+    third.cement.setAsString(pfnCode, "C2");
+    sync(thirdNode, third.model());
+    EXPECT_EQ(rows(), QStringList({"C1|5|40|200|40|200", "C2|5|20|100|20|100"}));
+
+    // A resource whose audited share is one unit's alone shows what that unit makes of it.
+    third.cement.setAsString(pfnCode, "C3");
+    sync(thirdNode, third.model());
+    EXPECT_EQ(rows(), QStringList({"C1|5|40|200|40|200", "C3|5|20|100|20|100"}));
 }
 
 TEST_F(AuditedResources, MergeFieldsKeepResourcesApart)
