@@ -138,6 +138,7 @@ public:
 
 private:
     enum Side { Submitted, Audited };
+    static Side opposite(Side side) { return side == Submitted ? Audited : Submitted; }
     using Key = QStringList;
     /// The node's detail rows of one unit resource.
     struct Shares
@@ -153,6 +154,7 @@ private:
     void placeAudited(const ORBRecord& unitResource, const Shares& shares);
     ORBRecord chooseResource(Side side, const Key& key, const ORBRecordList& current, const Shares& shares,
                              const ORBRecord& unitResource);
+    ORBRecord findOneSided(Side shown, const Key& key) const;
     bool holdsOtherShare(const ORBRecord& resource, Side side, const Shares& shares) const;
     ORBRecord newResource(const ORBRecord& unitResource, Side side);
     ORBRecord newDetail(const ORBRecord& resource, const ORBRecord& unitResource);
@@ -168,6 +170,7 @@ private:
     int m_nodeID;
     ORBTable m_unitResources;
     Columns m_key[2];
+    bool m_keysAlike; ///< whether the two keys name the same fields, so that a key of one side fits a face of the other
     Columns m_carried[2];
     Columns m_shown[2];                                  ///< those of a face, beside its key
     QHash<Key, std::vector<ORBRecord>> m_resourcesOf[2]; ///< by the face of that side, in table order
@@ -191,6 +194,9 @@ ResourceSync::ResourceSync(ORBTable summary, int nodeID, ORBTable unitResources,
     const ORBTableSchema& project = m_summary.tableSchema();
     for (const Side side : {Submitted, Audited})
         m_key[side] = sharedColumns(keyNames[side], unit, project);
+    m_keysAlike = std::equal(
+        m_key[Submitted].begin(), m_key[Submitted].end(), m_key[Audited].begin(), m_key[Audited].end(),
+        [](const Column& submitted, const Column& audited) { return submitted.name == c_sSSPrefix + audited.name; });
     // The totals are sums, and the remark on a project resource is the auditor's own.
     const QStringList notShown{pfnQuantity, pfnAmount, pfn_SS_Quantity, pfn_SS_Amount, pfnAuditingDeltaRemark};
     const QStringList carriedNames = keyNames[Submitted] + keyNames[Audited] + pricingFields() + regionFields;
@@ -304,7 +310,8 @@ void ResourceSync::placeAudited(const ORBRecord& unitResource, const Shares& sha
 }
 
 /// The project resource of the key: one that holds the share already and shows it, else the first that shows it,
-/// else one that holds the share alone on that side and so changes its face, else a new one.
+/// else one that shows it on the other side alone, else one that holds the share alone on that side and so changes
+/// its face, else a new one.
 ORBRecord ResourceSync::chooseResource(Side side, const Key& key, const ORBRecordList& current, const Shares& shares,
                                        const ORBRecord& unitResource)
 {
@@ -314,11 +321,27 @@ ORBRecord ResourceSync::chooseResource(Side side, const Key& key, const ORBRecor
     }
     if (const auto found = m_resourcesOf[side].constFind(key); found != m_resourcesOf[side].cend() && !found->empty())
         return found->front();
+    if (const ORBRecord resource = findOneSided(opposite(side), key))
+        return resource;
     for (const ORBRecord& resource : current) {
         if (!holdsOtherShare(resource, side, shares))
             return resource;
     }
     return newResource(unitResource, side);
+}
+
+/// The first resource that shows the key on the given side and nothing on the other: the same resource, which the
+/// other side lacks so far.
+ORBRecord ResourceSync::findOneSided(Side shown, const Key& key) const
+{
+    const auto found = m_resourcesOf[shown].constFind(key);
+    if (!m_keysAlike || found == m_resourcesOf[shown].cend())
+        return {};
+    for (const ORBRecord& resource : *found) {
+        if (isBlank(faceOf(resource, opposite(shown))))
+            return resource;
+    }
+    return {};
 }
 
 bool ResourceSync::holdsOtherShare(const ORBRecord& resource, Side side, const Shares& shares) const

@@ -102,6 +102,18 @@ TEST_F(AuditedResources, EachShareLiesUnderTheResourceOfItsOwnKey)
     EXPECT_EQ(rows(), QStringList({"C1|5|40|200|40|200", "C3|5|20|100|20|100"}));
 }
 
+TEST_F(AuditedResources, OneSidedSharesOfOneResourceMeetInOneRow)
+{
+    // In a contrast, a unit that was only submitted, beside one that was only audited.
+    const ORBModel contrast = loadAuditTemplate(Template::Project);
+    unit.bill.setExpression(pfnQuantityExpr, "0");
+    const OneBillUnit audited{loadAuditTemplate(Template::BillUnit)};
+    sync(addNode(contrast, "丙"));
+    sync(addNode(contrast, "丁"), audited.model());
+    EXPECT_EQ(rowTexts(businessTable(contrast, ptnResource), {pfnCode, pfnQuantity, pfn_SS_Code, pfn_SS_Quantity}),
+              QStringList{"C1|20|C1|20"});
+}
+
 TEST_F(AuditedResources, MergeFieldsKeepResourcesApart)
 {
     unit.cement.setAsFloat(pfn_SS_MarketRate, 6);
