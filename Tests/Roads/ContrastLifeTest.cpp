@@ -44,6 +44,29 @@ void expectSubmittedSideKept(const SavedProject& later, const SavedProject& earl
     }
 }
 
+/// The project's resource summary holds every unit whole: each node's details add up to what its unit's resources are
+/// worth, on either side.
+void expectResourcesOfEveryUnit(const SavedProject& project)
+{
+    const ORBTable summary = businessTable(project.bid(), ptnResource);
+    for (const IVELJobFileInfo* entry : project.files().getNodeFileInfos()) {
+        const ORBRecord node = project.nodes().findByID(entry->getNodeID());
+        const ORBTable resources = businessTable(project.unit(node), ptnResource);
+        for (const QString& field : {pfnAmount, pfn_SS_Amount}) {
+            double details = 0;
+            for (const ORBRecord& resource : summary) {
+                for (const ORBRecord& detail :
+                     rowsLinkedTo(resource.asTable(pfnResourceDetail), pfnBidNodeID, node.id()))
+                    details += detail.asFloat(field);
+            }
+            double worth = 0;
+            for (const ORBRecord& resource : resources)
+                worth += resource.asFloat(field);
+            EXPECT_NEAR(details, worth, 0.01) << node.asString(pfnNodeName) << ' ' << field;
+        }
+    }
+}
+
 class ContrastLife : public ContrastRoad
 {};
 
@@ -55,6 +78,7 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
         }});
     ASSERT_TRUE(contrast());
     const SavedProject contrasted(m_output);
+    expectResourcesOfEveryUnit(contrasted);
     const QString editedFile = path("edited.kav5");
     {
         const HostSession host(m_setup, readAndWrite(m_output, "reopened.kav5"));
@@ -74,6 +98,7 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
     }
     const SavedProject edited(editedFile);
     expectSubmittedSideKept(edited, contrasted, Later::Edited);
+    expectResourcesOfEveryUnit(edited);
     EXPECT_LT(edited.node("1号楼土建工程").asFloat(pfnAmount), contrasted.node("1号楼土建工程").asFloat(pfnAmount));
     EXPECT_EQ(edited.node("1号楼地下室工程(送审)").asFloat(pfnAmount), 0);
 
@@ -82,6 +107,7 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
     });
     const SavedProject upgraded(readAndWrite(path("outdated.kav5"), "upgraded.kav5"));
     expectSubmittedSideKept(upgraded, contrasted, Later::Upgraded);
+    expectResourcesOfEveryUnit(upgraded);
     expectSubmittedCopy(m_submitted, path("upgraded.kav5"));
     EXPECT_EQ(optionOf(upgraded.bid()).asEnum<AuditingProjType>(pfnAuditingProjType), AuditingProjType::Contrast);
     for (const ORBRecord& node : edited.nodes()) {

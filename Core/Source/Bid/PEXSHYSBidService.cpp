@@ -2,6 +2,7 @@
 
 #include "KAVBidSyncUtils.h"
 #include "KAVYSBidProjectWriter.h"
+#include "Matching/KAVResourceSummary.h"
 #include "PEXSHResSumChangeExplain.h"
 #include "PEXSHYSBidResourceService.h"
 
@@ -32,9 +33,7 @@ IVELBidResourceService* PEXSHYSBidService::getBidResourceService()
 void PEXSHYSBidService::syncVELModelToBid(const VELSyncJobResToBidParam& parameters, QString regionFields,
                                           QString mergeFields, IVELBidService* service)
 {
-    KAVBidSyncUtils::addSSFieldForResSum(parameters.node.model(), regionFields, mergeFields, KAVProductType::Budget);
-    KAVBidSyncUtils::addSSSysncMergeResFields(mergeFields, {pfn_SS_LimitRate});
-    regionFields += SSemicolonDelimiter + pfnIsHTW;
+    KAVResourceSummary::addAuditFields(parameters.node.model(), regionFields, mergeFields);
     PEXBidService::syncVELModelToBid(parameters, regionFields, mergeFields, service);
     PEXSHResSumChangeExplain::appendBidResSumExplain(service);
     KAVBidSyncUtils::syncKAVModelToBid(parameters.node, parameters.unit, regionFields, mergeFields, this,

@@ -7,6 +7,7 @@
 #include "KAVCompareThread.h"
 #include "KAVUtils.h"
 #include "MIRFiles.h"
+#include "Matching/KAVResourceSummary.h"
 #include "ORBView.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
@@ -165,6 +166,10 @@ void KAVBidCompareModelBuilder::afterJobModelBuilt(ORBModel& unitModel, ORBRecor
     QString mergeFields;
     KAVBidSyncUtils::syncKAVModelToBidWithoutBidService(bidNode, unitModel, regionFields, mergeFields, nullptr,
                                                         VELJobToBidType::Rebuilt, m_productType);
+    // The audited project's resource summary went with its tree. Each unit brings its share back as it is merged, in
+    // the order of the nodes, on the lists of every later edit.
+    if (m_productType == KAVProductType::Budget)
+        KAVResourceSummary::syncUnit(bidNode, unitModel);
     unitModel.fetchCommand();
     VELORBUtils::saveModelToFile(unitModel, unitFile);
     // After the save: where no key is recorded for the hash, the provider tells it from the file.

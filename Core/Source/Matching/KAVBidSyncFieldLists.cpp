@@ -1,5 +1,6 @@
 #include "KAVBidSyncUtils.h"
 
+#include "KAVResourceSummary.h"
 #include "KAVUtils.h"
 #include "MIRStrings.h"
 
@@ -89,4 +90,19 @@ void KAVBidSyncUtils::addSDSysncRegionFields(const ORBModel& project, QString& r
         appendRegionFields(regionFields, {pfn_VATResFactor, pfnOriginalVATResFactor});
     if (isInRegion(project, "ShanDong"))
         appendRegionFields(regionFields, {pfnRatePrecision, pfnProvinceRate});
+}
+
+void KAVResourceSummary::addAuditFields(const ORBModel& project, QString& regionFields, QString& mergeFields)
+{
+    KAVBidSyncUtils::addSSFieldForResSum(project, regionFields, mergeFields, KAVProductType::Budget);
+    KAVBidSyncUtils::addSSSysncMergeResFields(mergeFields, {pfn_SS_LimitRate});
+    regionFields += SSemicolonDelimiter + pfnIsHTW;
+}
+
+void KAVResourceSummary::syncUnit(const ORBRecord& node, const ORBModel& unit)
+{
+    QString regionFields;
+    QString mergeFields;
+    addAuditFields(node.model(), regionFields, mergeFields);
+    VELBidSyncUtils::syncResources(node, unit, regionFields, mergeFields);
 }
