@@ -2,6 +2,7 @@
 
 #include "FileOperationHook.h"
 #include "MIRStrings.h"
+#include "ProjectFiles.h"
 #include "UnpackedFile.h"
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
@@ -10,8 +11,18 @@
 
 namespace {
 
-enum Column { ID, Code, Name, Submitted, Audited, Difference, Mark, ColumnCount };
+enum Column { Table, ID, Code, Name, Submitted, Audited, Difference, Mark, Remark, ColumnCount };
 using Line = std::array<QString, ColumnCount>;
+
+/// What a unit's total holds, in the order of its cost indexes. The work is what the rows listed add up to.
+const std::pair<CostPart, QString> totalParts[] = {
+    {CostPart::Work, QStringLiteral("Work listed above")},
+    {CostPart::Measures, QStringLiteral("Measures")},
+    {CostPart::OtherItems, QStringLiteral("Other items")},
+    {CostPart::Levies, QStringLiteral("Fees")},
+    {CostPart::Tax, QStringLiteral("Taxes")},
+    {CostPart::Total, QStringLiteral("Total")},
+};
 
 double centsOf(const ORBRecord& row, const QString& field)
 {
@@ -37,14 +48,15 @@ public:
     explicit Listing(const ORBModel& model) : m_isAudit(model.find(dbnAuditingDB))
     {
         if (m_isAudit)
-            m_lines.push_back({"ID", {}, "Name", "Submitted", "Audited", "Difference", {}});
+            m_lines.push_back({"Table", "ID", {}, "Name", "Submitted", "Audited", "Difference", {}, {}});
         else
-            m_lines.push_back({"ID", {}, "Name", {}, "Amount", {}, {}});
+            m_lines.push_back({"Table", "ID", {}, "Name", {}, "Amount", {}, {}, {}});
     }
 
     void addRow(const ORBRecord& row, int depth)
     {
         Line& line = add(row, pfnAmount);
+        line[Table] = row.tableSchema().fullName();
         line[ID] = intToStr(row.id());
         line[Name] = QString(2 * depth, ' ') + textOf(row, row.hasField(pfnNodeName) ? pfnNodeName : pfnDescription);
         if (row.hasField(pfnCode)) {
@@ -53,9 +65,18 @@ public:
         }
         if (isSubmittedOnly(row))
             line[Mark] = QStringLiteral("submitted only");
+        if (row.hasField(pfnAuditingDeltaRemark) && !row.isNull(pfnAuditingDeltaRemark)) {
+            line[Remark] = textOf(row, pfnAuditingDeltaRemark);
+            m_lines.front()[Remark] = QStringLiteral("Remark");
+        }
     }
 
-    void addTotal(const ORBRecord& costIndex) { add(costIndex, pfnValue)[Name] = QStringLiteral("Total"); }
+    /// A line of the unit's cost index of this `part`, when it has one.
+    void addCostPart(const ORBTable& costIndexes, CostPart part, const QString& name)
+    {
+        if (const ORBRecord row = costIndexes.locate(pfnCostIndexID, static_cast<int>(part)))
+            add(row, pfnValue)[Name] = name;
+    }
 
     QString text() const
     {
@@ -68,7 +89,8 @@ public:
         for (const Line& line : m_lines) {
             for (int column = 0; column < ColumnCount; ++column) {
                 const QString padding(widths[column] - displayWidth(line[column]), ' ');
-                const bool isText = column == Code || column == Name || column == Mark;
+                const bool isText =
+                    column == Table || column == Code || column == Name || column == Mark || column == Remark;
                 if (widths[column] > 0)
                     text += (isText ? line[column] + padding : padding + line[column]) + "  ";
             }
@@ -150,10 +172,11 @@ QString showUnit(const QString& modelFile)
     else if (const ORBTable normTitles = findBusinessTable(unit, ptnFBFXNormItemTitle))
         addWork(listing, normTitles, businessTable(unit, ptnFBFXNormItem));
 
-    const ORBRecord total = businessTable(unit, ptnCostIndex).locate(pfnCostIndexID, static_cast<int>(CostPart::Total));
-    if (!total)
+    const ORBTable costIndexes = businessTable(unit, ptnCostIndex);
+    if (!costIndexes.locate(pfnCostIndexID, static_cast<int>(CostPart::Total)))
         throw VELException(QStringLiteral("the unit has no total among its cost indexes"));
-    listing.addTotal(total);
+    for (const auto& [part, name] : totalParts)
+        listing.addCostPart(costIndexes, part, name);
     return listing.text();
 }
 
@@ -172,13 +195,26 @@ QString show(const IVELDataProvider& provider, std::optional<int> nodeID)
     return showUnit(entry->getFilePath());
 }
 
+/// A line that tells of an audit that an earlier version saved, and how to bring it current; nothing for others.
+QString outdatedNote(const IVELDataProvider& provider)
+{
+    const QVersionNumber saved = VELFileUtils::getProjVersionInfo(provider.getWorkPath());
+    if (!provider.isAudit() || !checkProjectNeedUpdate(getProgramVersion(), saved))
+        return {};
+    const QString version =
+        saved.isNull() ? QStringLiteral("an earlier version") : QStringLiteral("version %1").arg(saved.toString());
+    return QStringLiteral("This audit was saved by %1, before this program's %2: its figures are shown as saved, "
+                          "and \"costaudit upgrade\" brings it current.\n")
+        .arg(printable(version), getProgramVersion().toString());
+}
+
 } // namespace
 
 QString showFile(const QString& file, std::optional<int> nodeID, const QString& password)
 {
     const std::unique_ptr<IVELDataProvider> provider = unpackFile(file, password);
     try {
-        return show(*provider, nodeID);
+        return outdatedNote(*provider) + show(*provider, nodeID);
     } catch (const MIRException& failure) {
         throwFileError(FileOperation::Read, file, QString(failure.message()).remove(provider->getWorkPath()));
     }

@@ -9,6 +9,7 @@
 #include "Show.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
+#include "UnpackedFile.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -119,6 +120,25 @@ TEST_F(CommandLine, GoesFromASampleToItsFiguresWithoutADisplay)
     const int nodeID = written.project()->getJobFileInfos(0)->getNodeID();
     EXPECT_EQ(outputOf({"show", "out.kav5"}), showFile(audit));
     EXPECT_EQ(outputOf({"show", "out.kav5", "--unit", QString::number(nodeID)}), showFile(audit, nodeID));
+}
+
+TEST_F(CommandLine, ShowsThatAnAuditIsOutdatedUntilItIsUpgraded)
+{
+    outputOf({"sample", "old.kav5", "--outdated", "--units=1", "--bills=1"});
+    outputOf({"sample", "old.kav4", "--outdated", "--single-unit", "--bills=1"});
+    const QString note = "This audit was saved by version 0.9, before this program's " +
+                         getProgramVersion().toString() +
+                         ": its figures are shown as saved, and \"costaudit upgrade\" brings it current.\n";
+    const auto old = unpackFile(path("old.kav5"), {});
+    const int nodeID = dynamic_cast<const IVELBidDataProvider&>(*old).getJobFileInfos(0)->getNodeID();
+    for (const QStringList& arguments : {QStringList{"show", "old.kav5"},
+                                         {"show", "old.kav5", "--unit", QString::number(nodeID)},
+                                         {"show", "old.kav4"}}) {
+        const QString shown = outputOf(arguments);
+        EXPECT_TRUE(shown.startsWith(note + "Table ")) << shown;
+    }
+    EXPECT_EQ(costaudit({"upgrade", "old.kav5", "-o", "new.kav5"}).exitCode, 0);
+    EXPECT_TRUE(outputOf({"show", "new.kav5"}).startsWith("Table "));
 }
 
 TEST_F(CommandLine, RefusesBadInputInOneLineAndLosesNothing)

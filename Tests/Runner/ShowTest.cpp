@@ -23,7 +23,7 @@ TEST(Show, AnAuditedUnitHasAlignedColumnsAndNoFalseDifference)
         return bill;
     };
     title.setAsFloat(pfn_SS_Amount, 175.004);
-    addBill("挖土（深）", "10", 120.5);
+    addBill("挖土（深）", "10", 120.5).setAsString(pfnAuditingDeltaRemark, "按图复核\n工程量");
     addBill("new\x1b[2J\n\u202e", "7", {});
     addBill("回填", "0", 54.5).setAsBoolean(pfnIsRealDel, true);
     addBill("无标题", "0.5", 0).setAsInteger(pfnBQItemTitleID, 99);
@@ -31,15 +31,22 @@ TEST(Show, AnAuditedUnitHasAlignedColumnsAndNoFalseDifference)
     const TempFolder folder;
     VELJobProjectWriter().write(folder.path("a.kav5"), createSingleUnit(unit.model(), {}).get(), {}, {});
 
+    // Each row names its table, for a command file; the parts of the total follow the rows.
     EXPECT_EQ(showFile(folder.path("a.kav5")),
-              "ID  Code  Name          Submitted  Audited  Difference\n"
-              " 1        土方             175.00   175.00        0.00\n"
-              " 1  01      挖土（深）     120.50   100.00      -20.50\n"
-              " 2  01      new [2J                  70.00\n"
-              " 3  01      回填            54.50     0.00      -54.50  submitted only\n"
-              " 5  01      同               5.00     5.00        0.00\n"
-              " 4  01    无标题             0.00     5.00        5.00\n"
-              "          Total                     200.12\n");
+              "Table             ID  Code  Name               Submitted  Audited  Difference                  Remark\n"
+              "FBFX:BQItemTitle   1        土方                  175.00   175.00        0.00\n"
+              "FBFX:BQItem        1  01      挖土（深）          120.50   100.00      -20.50                  按图复核 "
+              "工程量\n"
+              "FBFX:BQItem        2  01      new [2J                       70.00\n"
+              "FBFX:BQItem        3  01      回填                 54.50     0.00      -54.50  submitted only\n"
+              "FBFX:BQItem        5  01      同                    5.00     5.00        0.00\n"
+              "FBFX:BQItem        4  01    无标题                  0.00     5.00        5.00\n"
+              "                            Work listed above              180.00\n"
+              "                            Measures                         0.00\n"
+              "                            Other items                      0.00\n"
+              "                            Fees                             3.60\n"
+              "                            Taxes                           16.52\n"
+              "                            Total                          200.12\n");
     EXPECT_THROW_WITH(showFile(folder.path("a.kav5"), 1), MIRException, "single unit");
 }
 
@@ -53,7 +60,7 @@ TEST(Show, APricedProjectHasItsTreeAndItsUnitsWithAmountsAlone)
 
     const QStringList tree = showFile(file, {}, "secret").split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(tree.size(), 9);
-    EXPECT_EQ(tree.first().simplified(), "ID Name Amount");
+    EXPECT_EQ(tree.first().simplified(), "Table ID Name Amount");
     EXPECT_TRUE(tree.last().contains("      2号楼附属工程"));
     const QString norms = showFile(file, normUnit, "secret");
     EXPECT_THAT(norms.toStdString(), ContainsRegex("基层处理 +[0-9.]+\n[^\n]*超高增加"));
