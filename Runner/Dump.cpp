@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "JsonText.h"
+#include "KAVUtils.h"
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
@@ -182,28 +183,49 @@ QByteArray dumpFileText(const QString& file, const QString& password)
     throwFileError(FileOperation::Write, file, lead + cause);
 }
 
-void packJson(const QJsonObject& entries, const QString& file, const QString& password)
+/// What generate refuses a priced project for lacking: a node's file, the list of files, or any unit.
+void requireWholeProject(const IVELDataProvider& opened, const QString& culprit)
+{
+    if (const auto* project = dynamic_cast<const IVELBidDataProvider*>(&opened)) {
+        KAVUtils::requireNodeFiles(*project, culprit, KAVUtils::NodeEntry::Required);
+        KAVUtils::requireUnitFiles(*project, culprit);
+    }
+}
+
+void packJson(const QJsonObject& entries, const QString& file, const QString& password, const QString& source)
 {
     requirePricedName(file);
+    // What the entries hold or lack is mended in the JSON file; without one it stays the target's.
+    const QString& culprit = source.isEmpty() ? file : source;
+    const FileOperation operation = source.isEmpty() ? FileOperation::Write : FileOperation::Read;
     MIRZipFile archive;
     for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-        forEntry(FileOperation::Write, file, entry.key(),
+        // The archive would keep the name up to the character, as another entry.
+        if (entry.key().contains(QChar(0))) {
+            throwFileError(operation, culprit,
+                           QStringLiteral("the entry name $[\"%1\"] holds a null character")
+                               .arg(QString(entry.key()).replace(QChar(0), QLatin1String("\\u0000"))));
+        }
+        forEntry(operation, culprit, entry.key(),
                  [&] { archive.addData(entry.key(), entryFromJson(entry.key(), entry.value())); });
     }
 
-    // The target is replaced only by an archive that has been seen to open.
+    // The target is replaced only by an archive that has been seen to open, and that generate would take.
     const ScratchFile trial(FileOperation::Write, file);
     try {
         archive.saveToFile(trial.path(), password);
     } catch (const MIRException& failure) {
         failOnTarget(failure, trial.path(), file);
     }
+    std::unique_ptr<IVELDataProvider> opened;
     try {
-        if (unpackFile(trial.path(), password)->isAudit())
+        opened = unpackFile(trial.path(), password);
+        if (opened->isAudit())
             throw VELException(QStringLiteral("its overview calls it an audit"));
     } catch (const MIRException& failure) {
         failOnTarget(failure, trial.path(), file, QStringLiteral("it would not open as a priced file: "));
     }
+    requireWholeProject(*opened, culprit);
     copyFile(trial.path(), file);
 }
 
@@ -229,5 +251,5 @@ void packFile(const QString& jsonFile, const QString& file, const QString& passw
             FileOperation::Read, jsonFile,
             QStringLiteral("the key \"%1\" is given twice in %2").arg(repeated->key, repeated->objectPath()));
     }
-    packJson(document.object(), file, password);
+    packJson(document.object(), file, password, jsonFile);
 }

@@ -18,9 +18,10 @@ void writeDump(const QString& file, const QString& password, const std::function
 QByteArray dumpFileText(const QString& file, const QString& password = {});
 
 /// The inverse for priced files: pours each model's rows into its shipped template, and replaces `file` atomically.
-/// What the readers would refuse or misprice (a formula that fails, nodes that are not one tree) is refused before
-/// anything is written.
-void packJson(const QJsonObject& entries, const QString& file, const QString& password = {});
+/// What the readers would refuse or misprice (a formula that fails, nodes that are not one tree, a node without its
+/// file) is refused before anything is written, naming `source`, the JSON file of the entries, or else `file`.
+void packJson(const QJsonObject& entries, const QString& file, const QString& password = {},
+              const QString& source = {});
 /// A larger JSON file is refused before it is read: its document in memory takes some three times its size.
 constexpr qint64 largestPackedJson = qint64(512) << 20;
 void packFile(const QString& jsonFile, const QString& file, const QString& password = {});

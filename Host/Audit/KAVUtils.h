@@ -37,6 +37,16 @@ void deleteLogFile(const QString& filesPath);
 void deleteGridSettingStatusFile(const QString& filesPath);
 /// Whether a command log lies directly in the files folder; `logFile` receives the first.
 bool logFileExist(const QString& filesPath, QString& logFile);
+/// Whether a node of a project's tree that owns a file must have an entry for it in the project's `Config.ini`.
+enum class NodeEntry { Required, Optional };
+
+/// Refuses, naming `file`, a project that lacks a file that one of its entries names, or that a node needs when
+/// entries are required; and one whose `Config.ini` is missing or lists no file, where a node that owns a file lacks
+/// one.
+void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries);
+
+/// Refuses, naming `file`, a project without a unit, of which there is nothing to audit.
+void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file);
 /// A new, empty folder that only this user can enter, ending in "/". The caller removes it when done with it, and not
 /// before: made anew, it would be open to others.
 QString getUniqueKAVTempPath();

@@ -18,9 +18,11 @@ bool isSafeName(const QString& name)
 {
     const QStringList parts = (name.endsWith('/') ? name.chopped(1) : name).split('/');
     const bool hasDrive = name.indexOf(':') == 1;
-    return !hasDrive && !name.contains('\\') && std::ranges::none_of(parts, [](const QString& part) {
-        return part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..");
-    });
+    // An archive keeps a name up to its first null character, so that it would name another entry.
+    return !hasDrive && !name.contains('\\') && !name.contains(QChar(0)) &&
+           std::ranges::none_of(parts, [](const QString& part) {
+               return part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..");
+           });
 }
 
 /// The start of a name that may be too long to be given whole.
@@ -171,7 +173,8 @@ void MIRZipFile::saveToFile(const QString& fileName, const QString& password) co
 void MIRZipFile::add(Entry entry)
 {
     if (!isSafeName(entry.name))
-        throw MIRException(QStringLiteral("\"%1\" cannot be the name of an archive entry").arg(entry.name));
+        throw MIRException(QStringLiteral("\"%1\" cannot be the name of an archive entry")
+                               .arg(QString(entry.name).replace(QChar(0), QLatin1String("\\0"))));
     if (const int index = indexOf(entry.name); index >= 0)
         m_entries[index] = std::move(entry);
     else

@@ -11,10 +11,19 @@ QString nameOf(const ORBRecord& node)
     return QStringLiteral("node %1 \"%2\"").arg(intToStr(node.id()), node.asString(pfnNodeName));
 }
 
-[[noreturn]] void refuse(const ORBRecord& node, const QString& cause)
+[[noreturn]] void refuse(const ORBRecord& node, const QString& cause, const QString& field = pfnPID)
 {
     throw VELException(QStringLiteral("table %1, row %2, field %3: %4 %5")
-                           .arg(ptnBidNode, intToStr(node.id()), pfnPID, nameOf(node), cause));
+                           .arg(ptnBidNode, intToStr(node.id()), field, nameOf(node), cause));
+}
+
+/// A node of no known type would be neither built nor summed as any node is: its unit would stay a priced model
+/// inside the audit.
+void checkType(const ORBRecord& node)
+{
+    const int type = node.asInteger(pfnNodeType);
+    if (node.isNull(pfnNodeType) || type < int(NodeType::Root) || type > int(NodeType::Building))
+        refuse(node, QStringLiteral("is of no known type, %1").arg(node.asString(pfnNodeType)), pfnNodeType);
 }
 
 bool isRoot(const ORBRecord& node)
@@ -42,6 +51,7 @@ void checkNodeTree(const ORBModel& bid)
     const ORBTable nodes = businessTable(bid, ptnBidNode);
     bool hasRoot = false;
     for (const ORBRecord& node : nodes) {
+        checkType(node);
         if (!node.isNull(pfnPID)) {
             checkParent(node);
         } else if (!isRoot(node)) {

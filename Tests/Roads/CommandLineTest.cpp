@@ -324,15 +324,52 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
          "table BidNode, row 6, field PID: node 6 \"1号楼地下室工程\" lies under the unit node 5"},
         {bid, ptnBidNode, pfnBidNodeID, 5, pfnCostList, "1=1e300", "\"bad.vel5\": " + bid,
          "table BidNode, row 5, field Amount: 1e+300 is beyond the largest figure, 1e+15"},
+        // Generate would leave its unit a priced model inside the audit.
+        {bid, ptnBidNode, pfnBidNodeID, 6, pfnNodeType, 7, "\"bad.vel5\": " + bid,
+         "table BidNode, row 6, field NodeType: node 6 \"1号楼地下室工程\" is of no known type, 7"},
     };
     for (const Unsound& unsound : cases) {
         SCOPED_TRACE(unsound.cause);
         m_folder.write("bad.json", QJsonDocument(unsound.changedJson(entries)).toJson());
-        expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "\"bad.vel5\": " + unsound.entry, unsound.cause);
+        expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "\"bad.json\": " + unsound.entry, unsound.cause);
 
         writeAltered("bad.vel5", [&](MIRZipFile& archive) { unsound.changeArchive(archive); });
         expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, unsound.generateCulprit, unsound.cause);
     }
+}
+
+TEST_F(CommandLine, RefusesToPackWhatGenerateRefusesForALackingFileNamingTheJson)
+{
+    sample({.units = 2, .bills = 1});
+    const QJsonObject entries = dumpFile(path("priced.vel5"));
+    const QString config = "ORBFiles/Config.ini";
+    const QString listingNode9 = entries[config].toString().replace("[Files]\n", "[Files]\n9=VEL9.ORB\n");
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"ORBFiles/VEL5.ORB", {}, "项目下有未新建单位工程，不能新建审核计价! node 5 lacks its file ORBFiles/VEL5.ORB"},
+        {"ORBFiles/BuildingEditorVEL4.ORB", {}, "node 4 lacks its file ORBFiles/BuildingEditorVEL4.ORB"},
+        {"ORBFiles/BidEditorVEL.ORB", {}, "node 2 lacks its file ORBFiles/BidEditorVEL.ORB"},
+        {config, {}, "has no entry ORBFiles/Config.ini"},
+        {config, listingNode9, "node 9 lacks its file ORBFiles/VEL9.ORB"},
+    };
+    for (const auto& [entry, content, cause] : cases) {
+        SCOPED_TRACE(cause);
+        QJsonObject changed = entries;
+        content.isNull() ? void(changed.remove(entry)) : void(changed.insert(entry, content));
+        m_folder.write("bad.json", QJsonDocument(changed).toJson());
+        expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "Cannot read \"bad.json\": ", cause);
+
+        writeAltered("bad.vel5", [&](MIRZipFile& archive) {
+            content.isNull() ? archive.deleteEntry(archive.indexOf(entry)) : archive.addData(entry, content.toUtf8());
+        });
+        expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, "Cannot read \"bad.vel5\": ", cause);
+    }
+
+    // The archive would keep the name up to the null character.
+    QJsonObject named = entries;
+    named.insert(QString("a") + QChar(0) + "b", "x");
+    m_folder.write("bad.json", QJsonDocument(named).toJson());
+    expectRefusal({"pack", "bad.json", "-o", "bad.vel5"},
+                  "Cannot read \"bad.json\": ", "the entry name $[\"a\\u0000b\"] holds a null character");
 }
 
 TEST_F(CommandLine, NamesTheEntryOfTheUsersFileThatFails)

@@ -53,7 +53,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         readSide(submittedFile, &submittedSlot);
         const std::unique_ptr<IVELBidDataProvider> submittedProvider(&providerIn(&submittedSlot));
         // A listed file that is missing is damage, not a unit that this side lacks.
-        requireNodeFiles(*submittedProvider, submittedFile, NodeEntry::Optional);
+        KAVUtils::requireNodeFiles(*submittedProvider, submittedFile, KAVUtils::NodeEntry::Optional);
         trace("read shFileName begin");
         const ORBModel submitted = takeContrastSide(*submittedProvider);
         VELORBUtils::saveModelToFile(submitted, submittedProvider->getBidFile());
@@ -68,7 +68,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         isSubmittedRead = true;
 
         readSide(auditedFile, provider);
-        requireNodeFiles(providerIn(provider), auditedFile, NodeEntry::Optional);
+        KAVUtils::requireNodeFiles(providerIn(provider), auditedFile, KAVUtils::NodeEntry::Optional);
         trace("read sdFileName begin");
         const ORBModel audited = takeContrastSide(providerIn(provider));
         deleteSessionFiles(**provider);

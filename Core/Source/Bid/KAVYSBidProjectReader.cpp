@@ -5,67 +5,13 @@
 #include "FileOperationHook.h"
 #include "IKAVServicePluginFacade.h"
 #include "KAVBidSyncUtils.h"
+#include "KAVUtils.h"
 #include "KAVYSBidDataProvider.h"
 #include "MIRFiles.h"
 #include "PrivateFolders.h"
 #include "Upgrade/KAVUpdateServiceMgr.h"
 #include "VELORBUtils.h"
 #include "Vocabulary.h"
-
-namespace {
-
-const QString unitMissingText = QStringLiteral("项目下有未新建单位工程，不能新建审核计价!");
-
-void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
-{
-    if (provider.getJobCount() == 0)
-        throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
-}
-
-/// Whether the archive holds the file that the node would have: its lacking entry is then damage, and not a unit whose
-/// file neither side of a contrast had.
-bool holdsOwnFile(const IVELBidDataProvider& provider, const ORBRecord& node)
-{
-    if (!node)
-        return false;
-    return fileExists(provider.getORBFilesPath() + getUnitFileName(node.asEnum<NodeType>(pfnNodeType), node.id()));
-}
-
-} // namespace
-
-/// Refuses a project whose archive lacks a file that one of its entries names, or that a node of its tree needs when
-/// `entries` is `NodeEntry::Required`: the node would be built, upgraded or contrasted as if it had no data, and the
-/// audit would lack the file. A priced project that is generated needs every entry. An audit may have a node without
-/// an entry, which a contrast makes of a unit whose file neither side had, but not while it holds the node's file; and
-/// a contrast takes a unit that one side has no entry for from the other. A `Config.ini` that is missing or lists no
-/// file at all leaves every node without one, which no project may do.
-void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries)
-{
-    const QList<int> missing = provider.getMissingJobs();
-    if (!missing.isEmpty() && provider.getNodeFileInfos().isEmpty()) {
-        const QString config = CVELFilesFolderName + '/' + configIniFileName;
-        throw VELException(fileErrorText(FileOperation::Read, file,
-                                         fileExists(provider.getBidConfigIni()->fileName())
-                                             ? QStringLiteral("%1 lists the file of no node").arg(config)
-                                             : QStringLiteral("the archive has no entry %1").arg(config)));
-    }
-    const bool isRequired = entries == NodeEntry::Required;
-    for (const int nodeID : missing) {
-        const IVELJobFileInfo* entry = provider.findJobFileInfo(nodeID);
-        const ORBRecord node = findBusinessRow(provider.getReadOnlyBidModel(), ptnBidNode, nodeID);
-        if (!entry && !isRequired && !holdsOwnFile(provider, node))
-            continue;
-        QString cause = entry ? QStringLiteral("node %1 lacks its file %2/%3")
-                                    .arg(nodeID)
-                                    .arg(CVELFilesFolderName, entry->getFileName())
-                              : QStringLiteral("node %1 has no file entry in %2/%3")
-                                    .arg(nodeID)
-                                    .arg(CVELFilesFolderName, configIniFileName);
-        if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && isRequired)
-            cause = unitMissingText + ' ' + cause;
-        throw VELException(fileErrorText(FileOperation::Read, file, cause));
-    }
-}
 
 KAVYSBidProjectReader::KAVYSBidProjectReader(IVELServiceFacade* facade, IKAVNewJobService* newJobService,
                                              IVELContextService* context, const PluginFacadeList* pluginFacades)
@@ -87,7 +33,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
         report(ReadProgress::opening);
         VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
         refuseModelWithoutSubmittedSide(m_bidModel, providerIn(provider), file, providerIn(provider).getBidFile());
-        requireNodeFiles(providerIn(provider), file, NodeEntry::Optional);
+        KAVUtils::requireNodeFiles(providerIn(provider), file, KAVUtils::NodeEntry::Optional);
         finishOpening(file, providerIn(provider), update);
         report(ReadProgress::done);
     } else {
@@ -99,8 +45,8 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
 
 void KAVYSBidProjectReader::generateAudit(const QString& file, IVELBidDataProvider** provider)
 {
-    requireNodeFiles(providerIn(provider), file, NodeEntry::Required);
-    requireUnitFiles(providerIn(provider), file);
+    KAVUtils::requireNodeFiles(providerIn(provider), file, KAVUtils::NodeEntry::Required);
+    KAVUtils::requireUnitFiles(providerIn(provider), file);
     deleteSessionFiles(**provider);
     report(ReadProgress::copyingSides);
     m_oldModel = {};

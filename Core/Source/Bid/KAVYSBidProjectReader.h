@@ -6,14 +6,6 @@
 
 class IVELServiceFacade;
 
-/// Whether a node of a project's tree that owns a file must have an entry for it in the project's `Config.ini`.
-enum class NodeEntry { Required, Optional };
-
-/// Refuses, naming `file`, a project that lacks a file that one of its entries names, or that a node needs when
-/// entries are required; and one whose `Config.ini` is missing or lists no file, where a node that owns a file lacks
-/// one.
-void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, NodeEntry entries);
-
 /// Reads projects, and decides by the file's extension what that means: a priced project becomes a new audit, an
 /// audit is opened, and anything else is left to the host. The facade is borrowed.
 class KAVYSBidProjectReader : public KAVProjectReader<VELBidProjectReader, IKAVYSBidProjectReader>

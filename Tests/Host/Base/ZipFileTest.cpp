@@ -79,6 +79,15 @@ TEST(ZipFile, AnArchiveWithoutEntriesIsStillAnArchive)
     EXPECT_EQ(MIRZipFile(folder.path("p.zip")).count(), 0);
 }
 
+TEST(ZipFile, RefusesToAddAnEntryThatItWouldNotNameAsGiven)
+{
+    MIRZipFile archive;
+    // The archive keeps a name up to its null character: "a" would be written.
+    for (const QString& name : {QString("a") + QChar(0) + "b", QString("../a"), QString("a//b")})
+        EXPECT_THROW_WITH(archive.addData(name, text), MIRException, "cannot be the name of an archive entry");
+    EXPECT_EQ(archive.count(), 0);
+}
+
 TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
 {
     using enum MIRZipException::Reason;
