@@ -218,6 +218,7 @@ void KAVNewBidUpdateService::syncNode(const ORBRecord& node, const ORBModel& uni
         priceAhead(unit);
     else
         raiseUpdateEvent<KAVAddSynRegionFieldsEvent>(plugins(), m_provider, m_productType, regionFields, mergeFields);
+    const NodeTurn turn(m_syncTurns, node.id());
     const WorkerLock lock(mutex);
     KAVBidSyncUtils::syncKAVModelToBidWithoutBidService(node, unit, regionFields, mergeFields, nullptr,
                                                         VELJobToBidType::Rebuilt, m_productType);

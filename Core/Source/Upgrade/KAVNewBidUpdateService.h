@@ -3,6 +3,8 @@
 #include "IKAVConfigs.h"
 #include "VELUpdateService.h"
 
+class NodeTurns;
+
 /// Upgrades an audit project in its work folder: its own model, the project-level node's file, and then the files of
 /// the buildings and of the units, each on a worker. A service runs once, on a thread that has an application object;
 /// the context, the providers and the plug-ins are borrowed.
@@ -30,6 +32,8 @@ public:
     virtual void updateNodeData(const ORBRecord& node, bool& changed);
     /// For several workers at once, each with a node of its own. The project is written under `mutex` only.
     virtual bool updateNodeDataInThread(const ORBRecord& node, QMutex* mutex, bool& changed, IVELProgressForm* form);
+    /// While a batch of workers runs, they write their units into the project in these turns; borrowed, may be null.
+    void setSyncTurns(NodeTurns* turns) { m_syncTurns = turns; }
 
 protected:
     virtual void doBeforeCustomJobModelBuild(IVELDataProvider* provider, const ORBRecord& node,
@@ -52,4 +56,5 @@ private:
     IVELBidDataProvider* m_oldProvider;
     ORBModel m_preUpgradeModel;
     KAVTransData m_transData;
+    NodeTurns* m_syncTurns = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -27,8 +28,8 @@ QString failureOf(const ORBRecord& node, const QString& cause)
 } // namespace
 
 KAVNewUpdateJobThread::KAVNewUpdateJobThread(KAVNewBidUpdateService* service, ORBRecord node, bool* changed,
-                                             QMutex* mutex)
-    : m_service(service), m_node(std::move(node)), m_changed(changed), m_mutex(mutex)
+                                             QMutex* mutex, NodeTurns* turns)
+    : m_service(service), m_node(std::move(node)), m_changed(changed), m_mutex(mutex), m_turns(turns)
 {}
 
 void KAVNewUpdateJobThread::waitForEnd()
@@ -46,6 +47,8 @@ qint64 KAVNewUpdateJobThread::getFileSize() const
 void KAVNewUpdateJobThread::run()
 {
     const std::lock_guard working(m_working);
+    // A node that fails or has no file takes no turn, and must not hold up those after it.
+    const auto giveUpTurn = qScopeGuard([this] { m_turns->endTurn(m_node.id()); });
     try {
         m_service->updateNodeDataInThread(m_node, m_mutex, *m_changed, nullptr);
     } catch (...) {
@@ -69,7 +72,8 @@ void KAVNewUpdateJobThreadManager::createThreads(NodeType type)
     m_mode = type;
     const QString filter = QStringLiteral("NodeType=%1").arg(static_cast<int>(type));
     for (const ORBRecord& node : businessTable(m_projectModel, ptnBidNode).createRecordList(filter)) {
-        auto thread = std::make_unique<KAVNewUpdateJobThread>(m_service, node, &m_changed, &m_mutex);
+        auto thread = std::make_unique<KAVNewUpdateJobThread>(m_service, node, &m_changed, &m_mutex, &m_syncTurns);
+        m_syncTurns.append(node.id());
         connect(thread.get(), &QThread::finished, this, &KAVNewUpdateJobThreadManager::threadEnd);
         connect(thread.get(), &KAVNewUpdateJobThread::updateFialed, this, &KAVNewUpdateJobThreadManager::threadFailed);
         m_threads.push_back(std::move(thread));
@@ -78,6 +82,8 @@ void KAVNewUpdateJobThreadManager::createThreads(NodeType type)
 
 void KAVNewUpdateJobThreadManager::execThreads()
 {
+    m_service->setSyncTurns(&m_syncTurns);
+    const auto noTurns = qScopeGuard([this] { m_service->setSyncTurns(nullptr); });
     m_turns.run([this] { scheduleThreads(); });
     if (m_waiting) {
         QEventLoop loop;

@@ -3,6 +3,7 @@
 #include "Build/TurnQueue.h"
 #include "Build/WorkerChoice.h"
 #include "IVELProgressForm.h"
+#include "NodeTurns.h"
 #include "ORB.h"
 #include "StoredNumbers.h"
 
@@ -14,13 +15,14 @@
 class KAVNewBidUpdateService;
 
 /// Upgrades the file of one node on a thread of its own. The object lives on the thread of its manager, which lends it
-/// the service, the change flag and the mutex.
+/// the service, the change flag, the mutex and the turns in which the units are written into the project.
 class KAVNewUpdateJobThread : public QThread
 {
     Q_OBJECT
 
 public:
-    KAVNewUpdateJobThread(KAVNewBidUpdateService* service, ORBRecord node, bool* changed, QMutex* mutex);
+    KAVNewUpdateJobThread(KAVNewBidUpdateService* service, ORBRecord node, bool* changed, QMutex* mutex,
+                          NodeTurns* turns);
     ~KAVNewUpdateJobThread() override { waitForEnd(); }
     Q_DISABLE_COPY_MOVE(KAVNewUpdateJobThread)
 
@@ -41,11 +43,13 @@ private:
     ORBRecord m_node;
     bool* m_changed;
     QMutex* m_mutex;
+    NodeTurns* m_turns;
     std::mutex m_working; ///< held by `run`: whoever takes it afterwards sees all that the worker wrote
 };
 
-/// Runs one batch of an upgrade, as many workers at a time as processors and memory allow. All its operations, and
-/// its counters, belong to the thread that made it; only the mutex and the change flag are shared with the workers.
+/// Runs one batch of an upgrade, as many workers at a time as processors and memory allow; the workers write their
+/// units into the project in the order of the nodes. All its operations, and its counters, belong to the thread that
+/// made it; only the mutex, the change flag and the turns are shared with the workers.
 class KAVNewUpdateJobThreadManager : public QObject
 {
     Q_OBJECT
@@ -92,5 +96,6 @@ private:
     bool m_waiting = true;
     int m_started = 0; ///< workers start in list order, so these are the first
     int m_finished = 0;
+    NodeTurns m_syncTurns; ///< outlives the workers
     std::vector<std::unique_ptr<KAVNewUpdateJobThread>> m_threads;
 };

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <latch>
+
 using VELShareORBUtils::loadORBModel;
 
 namespace {
@@ -47,6 +49,7 @@ protected:
         TEF::subscribe<KAVAfterJobUpdateEvent>(events, [this](IVELDataProvider*, const ORBRecord& node, auto...) {
             if (node.id() == m_failingNode)
                 throw std::bad_alloc();
+            m_afterUnitUpdate(node.id());
             const std::lock_guard lock(m_mutex);
             m_rebuilt.append(node.id());
         });
@@ -59,6 +62,7 @@ protected:
     QString m_file = m_folder.path("old.kav5");
     std::unique_ptr<IVELDataProvider> m_files;
     int m_failingNode = -1;
+    std::function<void(int nodeID)> m_afterUnitUpdate = [](int) {}; ///< on the worker of that node
     std::mutex m_mutex;
     QList<int> m_rebuilt;
 };
@@ -78,6 +82,30 @@ TEST_F(UpdateService, ASecondTryFinishesWhatAFailureLeft)
     EXPECT_EQ(upgrade(), QList<int>({6, 8, 9}));
     EXPECT_EQ(businessTable(project().getReadOnlyBidModel(), ptnBidNode)[0].asString(pfnAuditingDeltaRemark),
               "from the plug-in");
+}
+
+TEST_F(UpdateService, UnitsEnterTheProjectInTheOrderOfTheirNodesWhateverTheOrderInWhichTheyEnd)
+{
+    const VELSysUtils::CPUCountScope processors(4);
+    const VELSysUtils::PhysicalMemoryScope plenty(1LL << 36, 1LL << 36);
+    std::latch othersUpdated(3);
+    m_afterUnitUpdate = [&](int nodeID) {
+        if (nodeID == 5)
+            othersUpdated.wait();
+        else if (nodeID > 5)
+            othersUpdated.count_down();
+    };
+    const auto figures = [this] { return businessTable(project().getReadOnlyBidModel(), ptnIndexInfoDetail); };
+    const int before = figures().recordCount();
+    upgrade();
+
+    QList<int> nodes;
+    const ORBTable added = figures();
+    for (int position = before; position < added.recordCount(); ++position) {
+        if (const int node = added[position].asInteger(pfnBidNodeID); nodes.value(nodes.size() - 1, -1) != node)
+            nodes.append(node);
+    }
+    EXPECT_EQ(nodes, QList<int>({2, 4, 5, 6, 8, 9}));
 }
 
 TEST_F(UpdateService, RebuildsByHashAndAuditDatabase)
