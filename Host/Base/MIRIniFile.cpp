@@ -102,6 +102,14 @@ QString causeOfFailedCopy(const QString& path)
     return written ? unknown : writeCauseOr(cause, unknown);
 }
 
+/// Why QSettings could not read the copy, which it keeps to itself: opening the copy again gives the system's cause,
+/// as of too many open files.
+QString causeOfFailedRead(const QString& path)
+{
+    QFile probe(path);
+    return probe.open(QIODevice::ReadOnly) ? QStringLiteral("its temporary copy cannot be read") : probe.errorString();
+}
+
 [[noreturn]] void failMalformed(const QString& fileName)
 {
     throwFileError(FileOperation::Read, fileName, QStringLiteral("it is not a well-formed ini file"));
@@ -125,6 +133,7 @@ Sections parse(QByteArray content, const QString& fileName)
     errno = 0;
     if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())
         throwFileError(FileOperation::Read, fileName, writeCauseOr(errno, copy.errorString()));
+    copy.close(); // QSettings opens it again, and may find no descriptor left for it
 
     QSettings settings(scratch.path(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
@@ -134,6 +143,8 @@ Sections parse(QByteArray content, const QString& fileName)
         // A value with an unquoted comma comes back as a list.
         sections[path.left(std::max(slash, 0))][path.mid(slash + 1)] = settings.value(path).toStringList().join(',');
     }
+    if (settings.status() == QSettings::AccessError)
+        throwFileError(FileOperation::Read, fileName, causeOfFailedRead(scratch.path()));
     if (settings.status() != QSettings::NoError)
         failMalformed(fileName);
     if (sections.remove(endSection) == 0)

@@ -2,9 +2,14 @@
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
 #include "MIRIniFile.h"
+#include "ProjectArchives.h"
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 TEST(IniFile, KeepsAnyText)
 {
@@ -42,6 +47,44 @@ TEST(IniFile, AMalformedFileIsRefusedEveryTime)
         for (int round = 0; round < 2; ++round)
             EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "bad.ini\": it is not a well-formed");
     }
+}
+
+/// Its private folders go with the test's own temporary folder, also those of a process that ends without removing
+/// them.
+class IniFileInAChild : public ArchiveTest
+{};
+
+TEST_F(IniFileInAChild, AReadThatFindsTooFewDescriptorsSaysSo)
+{
+    const TempFolder& folder = m_folder;
+    // With every descriptor but a few taken, a read succeeds or fails for want of them, and never blames the file.
+    const auto readWithFewDescriptors = [&] {
+        const rlimit bound{64, 64};
+        setrlimit(RLIMIT_NOFILE, &bound);
+        for (int left = 0; left < 8; ++left) {
+            const QString file =
+                folder.write(QString("%1.ini").arg(left), QString("[A]\nLeft=%1\n").arg(left).toUtf8());
+            std::vector<int> taken;
+            for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;)
+                taken.push_back(descriptor);
+            for (int freed = 0; freed < left && !taken.empty(); ++freed) {
+                ::close(taken.back());
+                taken.pop_back();
+            }
+            try {
+                static_cast<void>(MIRIniFile(file).readString("A", "Left"));
+            } catch (const MIRException& failure) {
+                if (!failure.message().contains("Too many open files")) {
+                    fprintf(stderr, "%s\n", qUtf8Printable(failure.message()));
+                    std::_Exit(1);
+                }
+            }
+            for (const int descriptor : taken)
+                ::close(descriptor);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(readWithFewDescriptors(), testing::ExitedWithCode(0), "");
 }
 
 TEST(IniFile, NeitherReadsNorWritesAFileBeyondItsBound)
