@@ -5,6 +5,7 @@
 #include "PrivateFolders.h"
 #include "TerminalProgress.h"
 #include "TerminalText.h"
+#include "VELSysUtils.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,8 +85,18 @@ QString passwordOfEnvironment()
     return password;
 }
 
+/// Each worker thread holds a few files and a descriptor of its own for its events, and the main thread some more; a
+/// thread that cannot have its descriptor ends the process, with its work folders left behind.
+int openFilesOfARun()
+{
+    constexpr int mainThread = 32;
+    constexpr int workerThread = 4;
+    return mainThread + workerThread * VELSysUtils::getCPUCount();
+}
+
 void run(const Command::Action& action, bool windowed, char** argv)
 {
+    VELSysUtils::reserveOpenFiles(openFilesOfARun());
     // A write beyond the system's bound on the size of a file fails, as on a full disk, and the work unwinds; the
     // signal would end the program with its work folders left behind and no message.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -5,9 +5,15 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
-#elif defined(__GLIBC__)
+#else
+#include <cerrno>
+#include <sys/resource.h>
+#endif
+#ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
@@ -45,6 +51,28 @@ int getCPUCount()
 {
     const auto replaced = replacedCPUCount.get();
     return qMax(1, replaced ? *replaced : QThread::idealThreadCount());
+}
+
+void reserveOpenFiles(int count)
+{
+#ifndef Q_OS_WIN
+    rlimit bound{};
+    const auto wanted = static_cast<rlim_t>(count);
+    if (getrlimit(RLIMIT_NOFILE, &bound) != 0 || bound.rlim_cur >= wanted)
+        return;
+    rlimit raised = bound;
+    raised.rlim_cur = bound.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, bound.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+        bound = raised;
+    if (bound.rlim_cur < wanted) {
+        throw MIRException(QStringLiteral("%1: the system lets the program have %2 open at once, and a run may need %3")
+                               .arg(qt_error_string(EMFILE))
+                               .arg(bound.rlim_cur)
+                               .arg(count));
+    }
+#else
+    Q_UNUSED(count)
+#endif
 }
 
 void queryPhysicalMemory(qint64& total, qint64& available)

@@ -622,6 +622,44 @@ TEST_F(CommandLine, ReplacesTheOutputAsItsLastStep)
     EXPECT_EQ(readFile(path("out.kav5")), earlierOutput);
 }
 
+TEST_F(CommandLine, SaysThatTooFewFilesMayBeOpenBeforeItStartsAndLeavesNothing)
+{
+    sample({.units = 2, .bills = 1});
+    sample({.units = 2, .bills = 1, .revised = true}, "revised.vel5");
+    readAndWrite(path("priced.vel5"));
+    m_folder.write("edits.json", "[]");
+    m_folder.write("out.kav5", earlierOutput);
+    const auto runWithin = [&](const QString& limit, const QStringList& arguments) {
+        QProcess program;
+        start(program, arguments, {}, {"/bin/sh", "-c", "ulimit " + limit + " && exec \"$0\" \"$@\""});
+        const bool hasExited = program.waitForFinished(120'000) && program.exitStatus() == QProcess::NormalExit;
+        return Outcome{hasExited ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput()),
+                       QString::fromUtf8(program.readAllStandardError())};
+    };
+    const QStringList commands[] = {
+        {"generate", "priced.vel5", "-o", "out.kav5"},
+        {"contrast", "priced.vel5", "revised.vel5", "-o", "out.kav5", "--yes"},
+        {"upgrade", "audit.kav5", "-o", "out.kav5"},
+        {"edit", "audit.kav5", "edits.json", "-o", "out.kav5"},
+        {"show", "audit.kav5"},
+        {"dump", "audit.kav5"},
+        {"sample", "out.vel5"},
+    };
+    const auto before = folderContent();
+    for (const char* limit : {"-n 7", "-n 10", "-n 12"}) {
+        for (const QStringList& arguments : commands) {
+            SCOPED_TRACE(QString(limit) + ' ' + arguments.join(' '));
+            const Outcome run = runWithin(limit, arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.startsWith("costaudit: Too many open files: ") && run.err.count('\n') == 1) << run.err;
+            EXPECT_TRUE(folderContent() == before);
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+    // A bound of its own that the system lets it raise holds no run back.
+    EXPECT_EQ(runWithin("-S -n 12", {"generate", "priced.vel5", "-o", "out.kav5"}).exitCode, 0);
+}
+
 TEST_F(CommandLine, RefusesAPipeOrADeviceAsInputAtOnce)
 {
     sample({.units = 1, .bills = 1});

@@ -70,7 +70,8 @@ QString Road::readAndWrite(const QString& file, const QString& name, KAVTransDat
     return path(name);
 }
 
-void Road::start(QProcess& program, const QStringList& arguments, const QStringList& environment) const
+void Road::start(QProcess& program, const QStringList& arguments, const QStringList& environment,
+                 const QStringList& launcher) const
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char* name :
@@ -86,7 +87,9 @@ void Road::start(QProcess& program, const QStringList& arguments, const QStringL
 
     program.setProcessEnvironment(variables);
     program.setWorkingDirectory(m_folder.path());
-    program.start(COSTAUDIT_PROGRAM, arguments);
+    if (launcher.isEmpty())
+        return program.start(COSTAUDIT_PROGRAM, arguments);
+    program.start(launcher.first(), launcher.mid(1) + QStringList{COSTAUDIT_PROGRAM} + arguments);
 }
 
 Outcome Road::costaudit(const QStringList& arguments, const QStringList& environment) const

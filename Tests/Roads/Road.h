@@ -53,8 +53,10 @@ protected:
     /// Runs the program in the folder, without a display and in the "C" locale. `environment` holds "NAME=value", or a
     /// bare NAME for a variable of this process that goes as its bytes stand, text or not.
     Outcome costaudit(const QStringList& arguments, const QStringList& environment = {}) const;
-    /// Starts it in the same way.
-    void start(QProcess& program, const QStringList& arguments, const QStringList& environment = {}) const;
+    /// Starts it in the same way; a `launcher` is a program and its arguments, which the program's path and arguments
+    /// follow.
+    void start(QProcess& program, const QStringList& arguments, const QStringList& environment = {},
+               const QStringList& launcher = {}) const;
 
     HostSetup m_setup{loadPlugin(COSTAUDIT_LIBRARY_DIR), COSTAUDIT_DATA_DIR};
 };
