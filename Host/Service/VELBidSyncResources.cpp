@@ -321,7 +321,7 @@ ORBRecord ResourceSync::chooseResource(Side side, const Key& key, const ORBRecor
     }
     if (const auto found = m_resourcesOf[side].constFind(key); found != m_resourcesOf[side].cend() && !found->empty())
         return found->front();
-    if (const ORBRecord resource = findOneSided(opposite(side), key))
+    if (ORBRecord resource = findOneSided(opposite(side), key))
         return resource;
     for (const ORBRecord& resource : current) {
         if (!holdsOtherShare(resource, side, shares))
@@ -357,7 +357,7 @@ bool ResourceSync::holdsOtherShare(const ORBRecord& resource, Side side, const S
 /// It shows one side alone: a resource made for an audited share holds no submitted value.
 ORBRecord ResourceSync::newResource(const ORBRecord& unitResource, Side side)
 {
-    const ORBRecord resource = m_summary.newRecord();
+    ORBRecord resource = m_summary.newRecord();
     copyColumns(m_shown[side], resource, &Column::inProject, unitResource, &Column::inUnit);
     m_summary.append(resource);
     index(resource, side);
@@ -367,7 +367,7 @@ ORBRecord ResourceSync::newResource(const ORBRecord& unitResource, Side side)
 ORBRecord ResourceSync::newDetail(const ORBRecord& resource, const ORBRecord& unitResource)
 {
     const ORBTable details = resource.asTable(pfnResourceDetail);
-    const ORBRecord detail = details.newRecord();
+    ORBRecord detail = details.newRecord();
     detail.setAsInteger(pfnBidNodeID, m_nodeID);
     detail.setAsInteger(pfnResID, unitResource.id());
     details.append(detail);
@@ -377,7 +377,7 @@ ORBRecord ResourceSync::newDetail(const ORBRecord& resource, const ORBRecord& un
 ORBRecord ResourceSync::moveDetail(const ORBRecord& detail, const ORBRecord& resource)
 {
     const ORBTable details = resource.asTable(pfnResourceDetail);
-    const ORBRecord moved = details.newRecord();
+    ORBRecord moved = details.newRecord();
     details.append(moved);
     moved.copyFrom(detail, sameNamedFields);
     remove(detail);
