@@ -1,6 +1,7 @@
 #include "EditSession.h"
 
 #include "Exceptions.h"
+#include "KAVUtils.h"
 #include "ProjectFiles.h"
 #include "VELEditCommands.h"
 #include "VELJobDataProvider.h"
@@ -50,7 +51,7 @@ EditSession::Unit EditSession::openUnit(int nodeID) const
         throw MIRException(QStringLiteral("there is no unit %1").arg(nodeID));
     Unit unit{makeNodeProvider(*m_file.project(), *entry),
               std::unique_ptr<IVELJobService>(m_session.facade().createJobService(node, m_project.get()))};
-    unit.service->openModel(VELShareORBUtils::loadORBModel(unit.provider->getJobORBFile()), unit.provider.get());
+    unit.service->openModel(KAVUtils::loadAuditModel(unit.provider->getJobORBFile()), unit.provider.get());
     return unit;
 }
 

@@ -84,6 +84,13 @@ inline void dealPeriodInfo(const ORBModel& /*submitted*/, const ORBModel& /*audi
 
 /// The names of the table's stored `_SS_` fields.
 QStringList getSSFieldList(const ORBTable& table);
+/// An audit's own model, of its project or of one of its units, keeps submitted values beside the audited ones; a
+/// priced model put in its place does not: its business database has no `_SS_` field.
+bool hasSubmittedSide(const ORBModel& model);
+/// Throws ORBException for a model without them.
+void requireSubmittedSide(const ORBModel& model);
+/// Loads a model of an audit, refused as a load is when it has no submitted side.
+ORBModel loadAuditModel(const QString& file);
 /// These refresh the listed fields of a property table, and take those that they served out of the list: the first from
 /// an older audit's fields of the same names, the second from the originals in the submitted model.
 void dealUpdateFromSS(const ORBTable& olderAudit, const ORBTable& target, QStringList& fields);

@@ -1,8 +1,13 @@
 #include "KAVUtils.h"
 
+#include "VELORBUtils.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+const QString noSubmittedSideText = QStringLiteral("it holds no submitted values, so it is no audit's model");
 
 /// A listed field takes the value of the source's field whose name is its own without `prefix`.
 void refreshProperties(const ORBTable& source, const ORBTable& target, QStringList& fields, const QString& prefix)
@@ -32,6 +37,27 @@ QStringList KAVUtils::getSSFieldList(const ORBTable& table)
             names.append(field.name);
     }
     return names;
+}
+
+bool KAVUtils::hasSubmittedSide(const ORBModel& model)
+{
+    const ORBDatabase business = model ? model.find(dbnBusinessDB) : ORBDatabase();
+    const auto holdsSubmittedFields = [](const ORBTable& table) { return !getSSFieldList(table).isEmpty(); };
+    return business && std::ranges::any_of(business.tables(), holdsSubmittedFields);
+}
+
+void KAVUtils::requireSubmittedSide(const ORBModel& model)
+{
+    if (!hasSubmittedSide(model))
+        throw ORBException(noSubmittedSideText);
+}
+
+ORBModel KAVUtils::loadAuditModel(const QString& file)
+{
+    ORBModel model = VELShareORBUtils::loadORBModel(file);
+    if (!hasSubmittedSide(model))
+        throw ORBException(QStringLiteral("cannot load the model %1: %2").arg(file, noSubmittedSideText));
+    return model;
 }
 
 void KAVUtils::dealUpdateFromSS(const ORBTable& olderAudit, const ORBTable& target, QStringList& fields)

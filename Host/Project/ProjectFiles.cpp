@@ -26,6 +26,11 @@ std::optional<NodeType> findUnitFileType(const QString& fileName, int nodeID)
     return std::nullopt;
 }
 
+bool isModelFileName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".ORB"), Qt::CaseInsensitive);
+}
+
 QString findBidFile(const QString& filesPath)
 {
     for (const char* productFolder : {"ZAK4/", "RIK4/", "MOZ9/"}) {
@@ -60,7 +65,7 @@ ArchiveInfo readArchiveInfo(const QString& file, const QString& password)
 {
     const ScratchFile scratch(FileOperation::Read, file);
     writeFileAtomically(scratch.path(), MIRZipFile(file, password).readEntry(c_sOverViewFileName));
-    QString cause = QStringLiteral("its overview names neither a project nor a unit");
+    QString cause = Overview::noKindText;
     try {
         const MIRIniFile overview(scratch.path());
         const auto value = [&](const QString& key) { return overview.readString(Overview::project, key); };

@@ -31,6 +31,9 @@ inline const QString unitKind = QStringLiteral("Unit");
 inline const QString pricedType = QStringLiteral("Priced");
 inline const QString auditType = QStringLiteral("Audit");
 
+/// Why an archive whose overview lacks `kind`, such as an empty one, is refused by every reader.
+inline const QString noKindText = QStringLiteral("its overview names neither a project nor a unit");
+
 } // namespace Overview
 
 /// The ini of file entries and ident values, in the files folder.
@@ -46,6 +49,8 @@ constexpr int singleUnitID = -1;
 QString getUnitFileName(NodeType type, int nodeID);
 /// The kind of node whose file has this name and id; nothing when there is none.
 std::optional<NodeType> findUnitFileType(const QString& fileName, int nodeID);
+/// Whether the file, told by its name, holds a model.
+bool isModelFileName(const QString& path);
 /// The bid file in the first product folder of `filesPath` that has one; empty when none has.
 QString findBidFile(const QString& filesPath);
 /// The folder of the submitted-side copy, ending in "/". It need not exist.

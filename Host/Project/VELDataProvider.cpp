@@ -5,6 +5,7 @@
 #include "MIRFiles.h"
 #include "MIRStrings.h"
 #include "MIRZipFile.h"
+#include "ORBFile.h"
 #include "PrivateFolders.h"
 #include "VELDebugLogUtils.h"
 #include "Vocabulary.h"
@@ -75,7 +76,9 @@ void VELDataProvider::keepVersion()
 
 void VELDataProvider::checkOverview() const
 {
-    const QString kind = MIRIniFile(getOverviewFile()).readString(Overview::project, Overview::kind, m_kind);
+    const QString kind = MIRIniFile(getOverviewFile()).readString(Overview::project, Overview::kind);
+    if (kind != Overview::projectKind && kind != Overview::unitKind)
+        throw VELException(Overview::noKindText);
     if (kind != m_kind) {
         throw VELException(m_kind == Overview::projectKind ? QStringLiteral("it holds no project")
                                                            : QStringLiteral("it holds no single unit"));
@@ -93,6 +96,7 @@ void VELDataProvider::saveToFile(const QString& target, const QString& overviewF
         throwFileError(FileOperation::Write, target, QStringLiteral("%1 is missing").arg(extractFileName(mainFile())));
     configIni()->updateFile();
     stampOverview(overviewFile);
+    checkModels(target);
 
     MIRZipFile archive;
     archive.addFolder(m_workPath);
@@ -106,6 +110,23 @@ void VELDataProvider::saveToFile(const QString& target, const QString& overviewF
     archive.addFile(c_sOverViewFileName, overviewFile);
     archive.saveToFile(target, m_password);
     m_dataChanged = false;
+}
+
+void VELDataProvider::checkModels(const QString& target) const
+{
+    const QString source = PrivateFolders::sourceOf(m_workPath);
+    const auto [operation, file] =
+        source.isEmpty() ? std::pair(FileOperation::Write, target) : std::pair(FileOperation::Read, source);
+    const ModelCheck check = modelCheck(target);
+    for (const QString& model : findFiles(m_workPath)) {
+        if (!isModelFileName(model))
+            continue;
+        namingEntry(operation, file, m_workPath, model, [&] {
+            const ORBModel sound = decodeModel(readFile(model));
+            if (check)
+                check(model, sound);
+        });
+    }
 }
 
 void VELDataProvider::stampOverview(const QString& overviewFile) const

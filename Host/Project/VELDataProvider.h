@@ -2,6 +2,7 @@
 
 #include "IVELDataProvider.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,9 @@ void checkCanOpen(const ORBModel& model);
 class VELDataProvider : public virtual IVELDataProvider
 {
 public:
+    /// Throws ORBException for a model, given with its file, that may not be saved.
+    using ModelCheck = std::function<void(const QString& file, const ORBModel& model)>;
+
     ~VELDataProvider() override;
     Q_DISABLE_COPY_MOVE(VELDataProvider)
 
@@ -69,12 +73,19 @@ private:
     virtual void workPathChanged() {}
     /// Throws when what was loaded cannot be worked on.
     virtual void checkLoaded() {}
+    /// What a sound model, given with its file in the work folder, must hold besides to be saved to `target`; it
+    /// throws ORBException otherwise. None by default.
+    virtual ModelCheck modelCheck(const QString& /*target*/) const { return {}; }
     /// Removes the entries that are not to be saved. Those of the submitted-side copy are saved all the same.
     virtual void leaveOut(MIRZipFile& archive, const QString& target) = 0;
 
     void moveTo(const QString& folder, bool own);
     void releaseWorkPath();
     void checkOverview() const;
+    /// Every model that is saved is one that its readers take, also one that this run carried over unread, such as a
+    /// unit that an edit left alone: a damaged or foreign part refuses the whole archive, which would otherwise be
+    /// written with a part that no later command can open. Names the user's file and the entry.
+    void checkModels(const QString& target) const;
     void keepVersion();
     void stampOverview(const QString& overviewFile) const;
 

@@ -238,7 +238,7 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "no-config.kav5"}, "no-config.kav5", noConfig},
         {{"upgrade", "no-copy.kav5"},
-         "node 5, ORBFiles/VEL5.ORB: Cannot read \"no-copy.kav5: ORBFiles/EditorSHFile/ORBFiles/VEL5.ORB\"",
+         "Cannot read \"no-copy.kav5: ORBFiles/EditorSHFile/ORBFiles/VEL5.ORB\"",
          "the submitted side lists it, but it is missing"},
         {{"upgrade", "empty-config.kav5"}, "empty-config.kav5", "ORBFiles/Config.ini lists the file of no node"},
         // The submitted side is unpacked into the audited one's folder, and named as the user's own file.
@@ -257,6 +257,149 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     };
     for (const auto& [arguments, culprit, cause] : cases)
         expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, cause);
+}
+
+TEST_F(CommandLine, RefusesAnAuditThatCarriesADamagedOrForeignModelItDoesNotLoad)
+{
+    m_folder.write("out.kav5", earlierOutput);
+    m_folder.write("unit6.json", R"([{"unit": 6, "command": "delete", "table": "FBFX:BQItem", "ids": [1]}])");
+    const MIRZipFile audit(readAndWrite(sample({.units = 2, .bills = 1})));
+    const MIRZipFile priced(path("priced.vel5"));
+    outputOf({"sample", "old.kav5", "--outdated", "--units=2", "--bills=1"});
+    const QByteArray unit = audit.readEntry("ORBFiles/VEL5.ORB");
+    QByteArray flipped = unit;
+    flipped[flipped.size() - 2] = char(flipped[flipped.size() - 2] ^ 0x40);
+
+    const QString copy = "ORBFiles/EditorSHFile/ORBFiles/VEL5.ORB";
+    const QString foreign = "it holds no submitted values";
+    const std::tuple<QString, QByteArray, QString> parts[] = {
+        {"ORBFiles/VEL5.ORB", unit.left(unit.size() / 2), "the file is cut short"},
+        {"ORBFiles/VEL5.ORB", flipped, "the file is damaged"},
+        {"ORBFiles/BidEditorVEL.ORB", {}, "the file is empty"},
+        {copy, unit.left(8), "the file is cut short"},
+        {"ORBFiles/VEL5.ORB", priced.readEntry("ORBFiles/VEL5.ORB"), foreign},
+        {"ORBFiles/BidEditorVEL.ORB", priced.readEntry("ORBFiles/BidEditorVEL.ORB"), foreign},
+        {"ORBFiles/BuildingEditorVEL4.ORB", priced.readEntry("ORBFiles/BuildingEditorVEL4.ORB"), foreign},
+    };
+    for (const auto& [entry, content, cause] : parts) {
+        for (const char* from : {"audit.kav5", "old.kav5"}) {
+            MIRZipFile altered(path(from));
+            altered.addData(entry, content);
+            altered.saveToFile(path("altered.kav5"));
+            expectRefusal({"upgrade", "altered.kav5", "-o", "out.kav5"}, "altered.kav5", cause);
+            expectRefusal({"edit", "altered.kav5", "unit6.json", "-o", "out.kav5"}, "altered.kav5",
+                          entry + ": " + cause);
+        }
+    }
+}
+
+TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
+{
+    m_folder.write("out.kav5", earlierOutput);
+    const MIRZipFile audit(readAndWrite(sample({.units = 1, .bills = 1})));
+    sample({.bills = 1, .singleUnit = true}, "unit.vel5");
+    writeAltered("empty.vel5", [](MIRZipFile& zip) { zip.addData("Overview.ini", {}); });
+    writeAltered("other.vel5", [](MIRZipFile& zip) { zip.addData("Overview.ini", "[Other]\nKind=Project\n"); });
+    writeAltered("audited.vel5",
+                 [&](MIRZipFile& zip) { zip.addData("ORBFiles/VEL5.ORB", audit.readEntry("ORBFiles/VEL5.ORB")); });
+    // Generating writes the whole submitted-side copy itself, so what a priced file brings of one is planted.
+    const QString planted = "ORBFiles/EditorSHFile/Overview.ini";
+    writeAltered("planted.vel5", [&](MIRZipFile& zip) { zip.addData(planted, "[Project]\nName=FORGED\n"); });
+    MIRZipFile unit(path("unit.vel5"));
+    unit.addData("ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", unit.readEntry("ORBFiles/VEL.ORB"));
+    unit.saveToFile(path("planted-unit.vel5"));
+
+    const QString noKind = "its overview names neither a project nor a unit";
+    const QString copyCause = "a priced file holds no submitted-side copy";
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"empty.vel5", "empty.vel5", noKind},
+        {"other.vel5", "other.vel5", noKind},
+        {"audited.vel5", "BidNodeID=5", "An audit was found in the place of a priced model"},
+        {"planted.vel5", "planted.vel5: " + planted, copyCause},
+    };
+    for (const auto& [input, culprit, cause] : cases) {
+        expectRefusal({"generate", input, "-o", "out.kav5"}, culprit, cause);
+        expectRefusal({"contrast", input, "priced.vel5", "-o", "out.kav5"}, culprit, cause);
+        expectRefusal({"contrast", "priced.vel5", input, "-o", "out.kav5"}, culprit, cause);
+    }
+    expectRefusal({"generate", "planted-unit.vel5", "-o", "out.kav5"},
+                  "planted-unit.vel5: ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", copyCause);
+}
+
+TEST_F(CommandLine, RefusesAnAuditWhoseSubmittedCopyIsThereButNotWhole)
+{
+    m_folder.write("out.kav5", earlierOutput);
+    m_folder.write("edits.json", "[]");
+    readAndWrite(sample({.units = 1, .bills = 1}));
+    readAndWrite(sample({.bills = 1, .singleUnit = true}, "unit.vel5"), "unit.kav5");
+    outputOf({"sample", "old.kav5", "--outdated", "--units=1", "--bills=1"});
+    const QString copy = "ORBFiles/EditorSHFile/";
+    const QString overview = copy + "Overview.ini";
+    const QString config = copy + "ORBFiles/Config.ini";
+    const QString lacks = "the submitted-side copy lacks it";
+    const QString noKind = "the submitted side's overview lacks [Project] Kind=";
+    struct Case
+    {
+        const char* audit;
+        QStringList removed;
+        std::optional<std::pair<QString, QByteArray>> replaced;
+        QString culprit;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"audit.kav5", {config}, {}, config, lacks},
+        // A copy that lists a unit and lacks it is not made whole by losing its list too.
+        {"audit.kav5", {config, copy + "ORBFiles/VEL5.ORB"}, {}, config, lacks},
+        {"old.kav5",
+         {copy + "ORBFiles/VEL5.ORB"},
+         {},
+         copy + "ORBFiles/VEL5.ORB",
+         "the submitted side lists it, but it is missing"},
+        {"audit.kav5", {overview}, {}, overview, lacks},
+        {"audit.kav5", {copy + "ORBFiles/ZAK4/Bid.ORB"}, {}, copy + "ORBFiles/ZAK4/Bid.ORB", lacks},
+        {"audit.kav5", {}, {{overview, {}}}, overview, noKind + "Project"},
+        {"audit.kav5",
+         {},
+         {{overview, QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)}},
+         overview,
+         "not a well-formed ini file"},
+        {"unit.kav5", {copy + "ORBFiles/VEL.ORB"}, {}, copy + "ORBFiles/VEL.ORB", lacks},
+        {"unit.kav5", {}, {{overview, "[Project]\nKind=Project\n"}}, overview, noKind + "Unit"},
+    };
+    for (const Case& test : cases) {
+        MIRZipFile archive(path(test.audit));
+        for (const QString& entry : test.removed)
+            archive.deleteEntry(archive.indexOf(entry));
+        if (test.replaced)
+            archive.addData(test.replaced->first, test.replaced->second);
+        archive.saveToFile(path("partial.kav5"));
+        for (const char* command : {"upgrade", "edit"}) {
+            QStringList arguments{command, "partial.kav5", "-o", "out.kav5"};
+            if (arguments[0] == "edit")
+                arguments.insert(2, "edits.json");
+            expectRefusal(arguments, "partial.kav5: " + test.culprit, test.cause);
+        }
+    }
+
+    MIRZipFile archive(path("audit.kav5"));
+    for (int index = archive.count() - 1; index >= 0; --index) {
+        if (archive.entryName(index).startsWith(copy))
+            archive.deleteEntry(index);
+    }
+    archive.saveToFile(path("older.kav5"));
+    outputOf({"upgrade", "older.kav5", "-o", "out.kav5"});
+}
+
+TEST_F(CommandLine, RefusesAPricedFileWhoseAuditWouldHoldTooManyEntriesBeforeUnpackingIt)
+{
+    m_folder.write("out.kav5", earlierOutput);
+    const QString priced = sample({.units = 1, .bills = 1});
+    std::vector<std::pair<QString, QByteArray>> extras;
+    for (int entry = MIRZipFile(priced).count(); entry < int(MIRZipBounds::entries); ++entry)
+        extras.emplace_back(QString("extra/%1").arg(entry), "x");
+    addPlainEntries(priced, extras);
+    expectRefusal({"generate", "priced.vel5", "-o", "out.kav5"}, "Cannot read \"priced.vel5\"",
+                  "its audit would hold at least");
 }
 
 /// One value of a row that makes a project unsound: `pack` refuses it, and so does `generate` when another program

@@ -504,11 +504,8 @@ TEST_F(Upgrade, ASingleUnitsSubmittedCopyGainsWhatItsTemplateLacked)
 
 TEST_F(Upgrade, ADamagedSubmittedCopyFailsASingleUnit)
 {
-    const auto files = unpackFile(outdated({.bills = 2, .singleUnit = true}, usualOlderTraits), {});
-    const QString copy = getEditorFolder(files->getORBFilesPath()) + CVELFilesFolderName + '/' + CSingleVELFileName;
-    writeFileAtomically(copy, "damaged");
-    VELJobDataProvider(files->getWorkPath(), false, singleUnitID)
-        .saveToFile(path("bad.kav5"), files->getOverviewFile());
+    copyFile(outdated({.bills = 2, .singleUnit = true}, usualOlderTraits), path("bad.kav5"));
+    addPlainEntry(path("bad.kav5"), "ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", "damaged");
 
     EXPECT_THROW_WITH(upgrade(path("bad.kav5")), MIRException, "升级送审编辑数据失败");
 }

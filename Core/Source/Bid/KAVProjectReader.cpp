@@ -25,13 +25,8 @@ void deleteSessionFiles(const IVELDataProvider& provider)
 void refuseModelWithoutSubmittedSide(const ORBModel& model, const IVELDataProvider& provider, const QString& file,
                                      const QString& modelFile)
 {
-    if (const ORBDatabase business = model ? model.find(dbnBusinessDB) : ORBDatabase()) {
-        const auto holdsSubmittedFields = [](const ORBTable& table) {
-            return !KAVUtils::getSSFieldList(table).isEmpty();
-        };
-        if (std::ranges::any_of(business.tables(), holdsSubmittedFields))
-            return;
-    }
+    if (KAVUtils::hasSubmittedSide(model))
+        return;
     const QString entry = QString(modelFile).remove(includeTrailingPathDelimiter(provider.getWorkPath()));
     throwFileError(FileOperation::Read, file,
                    QStringLiteral("it is no audit: %1 holds no submitted values").arg(entry));

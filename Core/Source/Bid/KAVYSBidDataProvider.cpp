@@ -1,5 +1,6 @@
 #include "KAVYSBidDataProvider.h"
 
+#include "FileKinds.h"
 #include "KAVBasisfileUtils.h"
 #include "KAVUtils.h"
 #include "MIRFiles.h"
@@ -40,6 +41,24 @@ QString KAVYSBidDataProvider::getORBFilesDir() const
 QString KAVYSBidDataProvider::getORBBidFile() const
 {
     return findBidFile(getORBFilesDir());
+}
+
+VELDataProvider::ModelCheck KAVYSBidDataProvider::modelCheck(const QString& target) const
+{
+    QSet<QString> ownModels{getBidFile()};
+    for (const IVELJobFileInfo* entry : getNodeFileInfos())
+        ownModels.insert(entry->getFilePath());
+    return auditModelCheck(target, std::move(ownModels));
+}
+
+VELDataProvider::ModelCheck auditModelCheck(const QString& target, QSet<QString> ownModels)
+{
+    if (!SUDFileUtils::isSHFile(target))
+        return {};
+    return [ownModels = std::move(ownModels)](const QString& file, const ORBModel& model) {
+        if (ownModels.contains(file))
+            KAVUtils::requireSubmittedSide(model);
+    };
 }
 
 void prepareAuditForSaving(const QString& filesPath, const QString& overviewFile)

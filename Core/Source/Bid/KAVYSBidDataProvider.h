@@ -2,6 +2,8 @@
 
 #include "VELBidDataProvider.h"
 
+#include <QSet>
+
 /// The provider of an audit project.
 class KAVYSBidDataProvider : public VELBidDataProvider
 {
@@ -16,11 +18,18 @@ public:
     /// Creates the folder when it is missing.
     QString getORBFilesDir() const override;
     QString getORBBidFile() const override;
+
+private:
+    /// An audit's project model and the files that its nodes list hold submitted values.
+    ModelCheck modelCheck(const QString& target) const override;
 };
 
 /// What precedes the saving of any audit: the submitted side's overview is merged into `overviewFile`, and the
 /// temporary basis file is deleted.
 void prepareAuditForSaving(const QString& filesPath, const QString& overviewFile);
+/// The check of a provider that is saved to `target`: when that is an audit, each of `ownModels` holds submitted
+/// values; what else is saved, such as the submitted-side copy and the function data, is priced or holds no rows.
+VELDataProvider::ModelCheck auditModelCheck(const QString& target, QSet<QString> ownModels);
 
 /// The loaders give a provider that the caller owns, or null when there is nothing to load.
 IVELBidDataProvider* loadKAVYSBidDataProviderFromFile(VELBidDataProvider::OpenCheck openCheck, const QString& file,

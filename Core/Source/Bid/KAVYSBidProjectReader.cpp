@@ -1,6 +1,7 @@
 #include "KAVYSBidProjectReader.h"
 
 #include "Build/KAVBidModelBuilder.h"
+#include "Build/SubmittedCopy.h"
 #include "FileKinds.h"
 #include "FileOperationHook.h"
 #include "IKAVServicePluginFacade.h"
@@ -25,6 +26,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
     if (SUDFileUtils::isYSFile(file)) {
         const MainProgressScope progress(m_progressForm, ReadProgress::generateProjectTitle, showProgress);
         report(ReadProgress::generating);
+        refuseAuditBeyondBounds(file, password);
         VELBidProjectReader::read(file, provider, password, updated, false, update, queryPassword, false, true);
         generateAudit(file, provider);
         report(ReadProgress::done);
@@ -34,6 +36,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
         VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
         refuseModelWithoutSubmittedSide(m_bidModel, providerIn(provider), file, providerIn(provider).getBidFile());
         KAVUtils::requireNodeFiles(providerIn(provider), file, KAVUtils::NodeEntry::Optional);
+        requireWholeSubmittedCopy(providerIn(provider));
         finishOpening(file, providerIn(provider), update);
         report(ReadProgress::done);
     } else {

@@ -28,6 +28,19 @@ ORBModel loadTemplateFile(const QString& file, bool loadFlag)
     return VELShareORBUtils::loadORBModel(file, loadFlag, false, false);
 }
 
+void refuseAuditedModel(const ORBModel& model)
+{
+    if (model.find(dbnAuditingDB))
+        throw VELException(QStringLiteral("An audit was found in the place of a priced model"));
+}
+
+ORBModel loadPricedUnit(const QString& file)
+{
+    ORBModel unit = VELShareORBUtils::loadORBModel(file, false, true, false);
+    refuseAuditedModel(unit);
+    return unit;
+}
+
 QString unitTemplateHash(const ORBModel& unit, IVELContextService* context, KAVProductType type, const QString& key)
 {
     return KAVUtils::requireConfig(KAVUtils::getJobClassificationConfig(unit, context, type))

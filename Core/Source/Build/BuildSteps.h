@@ -12,6 +12,11 @@ void refusePreviewStandard(const ORBModel& model);
 
 /// Loads the template that the configuration names; throws VELException when `file` is no file.
 ORBModel loadTemplateFile(const QString& file, bool loadFlag);
+/// Throws VELException for an audit's model found where a priced one must be: its audited values would be taken for
+/// submitted ones, and every row would get a second twin.
+void refuseAuditedModel(const ORBModel& model);
+/// Loads a unit of a priced project, which an audit is made of, and refuses it as above.
+ORBModel loadPricedUnit(const QString& file);
 
 /// The hash that the configuration holds under `key` for the unit's classification; throws VELException without one.
 QString unitTemplateHash(const ORBModel& unit, IVELContextService* context, KAVProductType type, const QString& key);

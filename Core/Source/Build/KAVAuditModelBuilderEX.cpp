@@ -149,9 +149,7 @@ void fillAuditDatabase(const ORBDatabase& audit, const ORBDatabase& source)
 
 void requirePricedSource(const ORBModel& source, const ORBModel& audit)
 {
-    // Its audited values would become the submitted ones, and every row would get a second twin.
-    if (source.find(dbnAuditingDB))
-        throw VELException(QStringLiteral("An audit was found in the place of a priced model"));
+    refuseAuditedModel(source);
     if (findBusinessTable(source, ptnBidNode) && !findBusinessTable(audit, ptnBidNode))
         throw VELException(QStringLiteral("A project was found in the place of a unit"));
 }

@@ -64,7 +64,7 @@ qint64 KAVTransitionThread::getFileSize() const
 
 void KAVTransitionThread::buildJobModel()
 {
-    ORBModel source = VELShareORBUtils::loadORBModel(m_task.filePath, false, true, false);
+    ORBModel source = loadPricedUnit(m_task.filePath);
     KAVJobModelBuilder builder(m_task.newJobService, m_task.context, m_task.productType, m_task.transData,
                                m_task.sourcePath, m_links.progressRelay, {});
     builder.setBidNode(m_task.node);

@@ -1,9 +1,13 @@
 #include "SubmittedCopy.h"
 
+#include "FileOperationHook.h"
 #include "KAVBasisfileUtils.h"
 #include "MIRFiles.h"
 #include "MIRIniFile.h"
+#include "MIRZipFile.h"
 #include "Vocabulary.h"
+
+#include <QDir>
 
 namespace {
 
@@ -15,6 +19,8 @@ void copyOverview(const IVELDataProvider& provider, const QString& editorFolder)
         copyFile(provider.getOverviewFile(), overview);
 }
 
+const QString filesSection = QStringLiteral("Files");
+
 /// The files folder of the copy.
 QString submittedFilesFolder(const QString& filesPath)
 {
@@ -23,9 +29,52 @@ QString submittedFilesFolder(const QString& filesPath)
 
 } // namespace
 
+void refuseAuditBeyondBounds(const QString& priced, const QString& password)
+{
+    QStringList names;
+    try {
+        names = MIRZipFile(priced, password).entryNames();
+    } catch (const MIRZipException&) {
+        return;
+    }
+    const QString filesFolder = CVELFilesFolderName + '/';
+    const QString basisFolder = filesFolder + c_sSHBasisFile + '/';
+    // What is surely written: folders and the files that generating deletes or leaves out count for nothing.
+    const auto copiesOf = [&](const QString& name) -> quint64 {
+        if (name.endsWith('/'))
+            return 0;
+        if (!name.startsWith(filesFolder))
+            return 1;
+        if (name.startsWith(basisFolder))
+            return 1; // in the copy alone
+        const QString inFolder = name.mid(filesFolder.size());
+        const bool isSessionFile = !inFolder.contains('/') &&
+                                   (QDir::match(logFileMask, inFolder) || QDir::match(gridSettingFileMask, inFolder));
+        return isSessionFile ? 0 : 2;
+    };
+    quint64 entries = 1; // the copy's overview
+    for (const QString& name : std::as_const(names))
+        entries += copiesOf(name);
+    if (entries > MIRZipBounds::entries)
+        throwFileError(FileOperation::Read, priced,
+                       QStringLiteral("its audit would hold at least %1 entries with its submitted-side copy, and an "
+                                      "archive may hold at most %2")
+                           .arg(entries)
+                           .arg(MIRZipBounds::entries));
+}
+
+QString refusePlantedCopy(const IVELDataProvider& priced)
+{
+    QString editorFolder = getEditorFolder(priced.getORBFilesPath());
+    if (const QStringList planted = findFiles(editorFolder); !planted.isEmpty())
+        throwFileError(FileOperation::Read, planted.first(),
+                       QStringLiteral("a priced file holds no submitted-side copy, which only generating writes"));
+    return editorFolder;
+}
+
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)
 {
-    const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
+    const QString editorFolder = refusePlantedCopy(provider);
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder);
     copyOverview(provider, editorFolder);
     if (type == KAVProductType::Settlement)
@@ -34,11 +83,43 @@ void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductT
 
 void copyUnitToSubmittedSide(const IVELDataProvider& provider)
 {
-    const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
+    const QString editorFolder = refusePlantedCopy(provider);
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, true, true, true);
     copyOverview(provider, editorFolder);
     if (const QString takeOffs = provider.getWorkPath() + c_sZOTQtys; directoryExists(takeOffs))
         VELFileUtils::copyDirectory(takeOffs, editorFolder);
+}
+
+void requireWholeSubmittedCopy(const IVELDataProvider& audit)
+{
+    const QString editorFolder = getEditorFolder(audit.getORBFilesPath());
+    if (!directoryExists(editorFolder))
+        return;
+    const auto require = [](const QString& file,
+                            const QString& cause = QStringLiteral("the submitted-side copy lacks it")) {
+        if (!fileExists(file))
+            throwFileError(FileOperation::Read, file, cause);
+    };
+    const QString overview = editorFolder + c_sOverViewFileName;
+    require(overview);
+    const QString kind = MIRIniFile(audit.getOverviewFile()).readString(Overview::project, Overview::kind);
+    if (MIRIniFile(overview).readString(Overview::project, Overview::kind) != kind)
+        throwFileError(FileOperation::Read, overview,
+                       QStringLiteral("the submitted side's overview lacks [%1] %2=%3")
+                           .arg(Overview::project, Overview::kind, kind));
+
+    const QString filesFolder = submittedFilesFolder(audit.getORBFilesPath());
+    const QString config = filesFolder + configIniFileName;
+    require(config);
+    if (kind == Overview::unitKind) {
+        require(filesFolder + CSingleVELFileName);
+        return;
+    }
+    if (findBidFile(filesFolder).isEmpty())
+        require(filesFolder + QStringLiteral("ZAK4/") + CBidFile);
+    const MIRIniFile list(config);
+    for (const QString& node : list.keys(filesSection))
+        require(filesFolder + list.readString(filesSection, node), listedCopyMissingText);
 }
 
 QString getSubmittedUnitFile(const QString& filesPath, NodeType type, int submittedNodeID)
@@ -50,5 +131,5 @@ bool listsSubmittedUnitFile(const QString& filesPath, int submittedNodeID)
 {
     const QString config = submittedFilesFolder(filesPath) + configIniFileName;
     return fileExists(config) &&
-           !MIRIniFile(config).readString(QStringLiteral("Files"), QString::number(submittedNodeID)).isEmpty();
+           !MIRIniFile(config).readString(filesSection, QString::number(submittedNodeID)).isEmpty();
 }

@@ -1,5 +1,6 @@
 #include "KAVCompareThread.h"
 
+#include "Build/BuildSteps.h"
 #include "Build/KAVJobModelBuilder.h"
 #include "KAVAuditingDBUtils.h"
 #include "KAVContrastAuditModelBuilder.h"
@@ -78,7 +79,7 @@ ORBModel KAVCompareThread::buildOneSide(const QString& file, bool buildSubmitted
 
 ORBModel KAVCompareThread::build(KAVJobModelBuilder& builder, const QString& file, bool buildSubmittedSide) const
 {
-    ORBModel source = VELShareORBUtils::loadORBModel(file, false, true, false);
+    ORBModel source = loadPricedUnit(file);
     builder.setBidNode(m_task.node);
     return builder.buildModel(source, buildSubmittedSide, false, {});
 }

@@ -1,5 +1,6 @@
 #include "KAVContrastAuditModelBuilder.h"
 
+#include "Build/BuildSteps.h"
 #include "Candidates.h"
 #include "DayWorkContrast.h"
 #include "KAVAuditingDBUtils.h"
@@ -128,7 +129,7 @@ void KAVContrastAuditModelBuilder::buildContrastAudit(const ORBModel& audited, O
                                                       const QString& submittedFile) const
 {
     if (!submitted)
-        submitted = VELShareORBUtils::loadORBModel(submittedFile, false, true, false);
+        submitted = loadPricedUnit(submittedFile);
     {
         const LoadStateScope loading(audited);
         UpdateScope update(audited);

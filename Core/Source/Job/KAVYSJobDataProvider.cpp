@@ -21,3 +21,8 @@ void KAVYSJobDataProvider::saveToFile(const QString& target, const QString& over
     prepareAuditForSaving(getORBFilesPath(), overviewFile);
     VELJobDataProvider::saveToFile(target, overviewFile);
 }
+
+VELDataProvider::ModelCheck KAVYSJobDataProvider::modelCheck(const QString& target) const
+{
+    return auditModelCheck(target, {getJobORBFile()});
+}

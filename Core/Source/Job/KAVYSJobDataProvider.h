@@ -11,4 +11,7 @@ public:
     /// Drops the basis files from the first archive that a unit is saved to, and from no later one.
     void stripBasisFiles(MIRZipFile& archive) override;
     void saveToFile(const QString& target, const QString& overviewFile) override;
+
+private:
+    ModelCheck modelCheck(const QString& target) const override;
 };

@@ -45,6 +45,7 @@ void KAVYSJobProjectReader::read(const QString& file, QString& password, bool qu
     const MainProgressScope progress(m_progressForm, ReadProgress::generateTitle, showProgress);
     if (isPriced) {
         report(ReadProgress::generating);
+        refuseAuditBeyondBounds(file, password);
         hostRead();
         generateAudit(file, providerIn(&m_dataProvider));
     } else if (VELFileExtUtils::isKAV5File(file)) {
@@ -52,6 +53,7 @@ void KAVYSJobProjectReader::read(const QString& file, QString& password, bool qu
         hostRead();
         refuseModelWithoutSubmittedSide(m_jobModel, providerIn(&m_dataProvider), file,
                                         providerIn(&m_dataProvider).getJobORBFile());
+        requireWholeSubmittedCopy(providerIn(&m_dataProvider));
         finishOpening(file, update);
     } else {
         m_openMessages.clear();
@@ -60,6 +62,7 @@ void KAVYSJobProjectReader::read(const QString& file, QString& password, bool qu
             const QScopedValueRollback readingOlder(m_isReadingOlderAudit, true);
             hostRead();
         }
+        requireWholeSubmittedCopy(providerIn(&m_dataProvider));
         finishOpeningOlder(file);
     }
     report(ReadProgress::done);

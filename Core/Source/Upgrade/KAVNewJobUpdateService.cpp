@@ -4,6 +4,7 @@
 #include "Build/KAVOldModelToNewModelBuilder.h"
 #include "Build/SubmittedCopy.h"
 #include "KAVNewModelUpdateHandler.h"
+#include "KAVUtils.h"
 #include "MIRFiles.h"
 #include "UpdateSteps.h"
 #include "VELORBUtils.h"
@@ -21,6 +22,8 @@ bool KAVNewJobUpdateService::updateJob(const int& /*nodeKind*/, QMutex* mutex, Q
 {
     setUpdateType(VELUpdateType::Job);
     requireConsent([this](bool& canUpdate, QString& message) { doQueryCanUpdate(m_provider, canUpdate, message); });
+    if (!m_oldProjModel) // else the caller has read the audit's model
+        m_oldProjModel = KAVUtils::loadAuditModel(m_provider->getJobORBFile());
     loadOldModels(m_provider->getJobORBFile(), *m_provider);
 
     QString templateHash;
@@ -69,7 +72,7 @@ ORBModel KAVNewJobUpdateService::loadSubmittedCopy() const
         return VELShareORBUtils::loadORBModel(file, true, true, false);
     // A copy that the submitted side lists and lacks is damage: the upgrade would carry no submitted value over.
     if (m_bidNode && !file.isEmpty() && listsSubmittedUnitFile(filesPath, m_bidNode.asInteger(pfn_SS_BidNodeID)))
-        throwFileError(FileOperation::Read, file, QStringLiteral("the submitted side lists it, but it is missing"));
+        throwFileError(FileOperation::Read, file, listedCopyMissingText);
     return {};
 }
 

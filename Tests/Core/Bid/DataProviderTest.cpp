@@ -7,7 +7,9 @@
 #include "KAVUtils.h"
 #include "MIRFiles.h"
 #include "MIRZipFile.h"
+#include "ORBScopes.h"
 #include "VELDebugLogUtils.h"
+#include "VELORBUtils.h"
 
 #include <QFileInfo>
 
@@ -27,6 +29,31 @@ void addBasisAndCopy(const IVELDataProvider& provider)
     put(files + "Basis.tmp");
     VELFileUtils::copyDirectory(files, getEditorFolder(files));
     copyFile(provider.getOverviewFile(), getEditorFolder(files) + c_sOverViewFileName);
+}
+
+/// Gives each model a submitted field, as an audit's own models have, so that it may be saved in one.
+void addSubmittedField(const QStringList& models)
+{
+    for (const QString& file : models) {
+        const ORBModel model = VELShareORBUtils::loadORBModel(file);
+        ORBTableSchema schema("Submitted");
+        schema.addField(ORBFieldSchema::key("ID"));
+        schema.addField(ORBFieldSchema::data("_SS_Name", DataType::Text));
+        {
+            const ModeScope schemaChange(model, ModelMode::SchemaChange);
+            model.find(dbnBusinessDB).addTable(schema);
+        }
+        VELORBUtils::saveModelToFile(model, file);
+    }
+}
+
+/// The project's model and those of its nodes.
+QStringList ownModels(const IVELBidDataProvider& provider)
+{
+    QStringList models{provider.getBidFile()};
+    for (const IVELJobFileInfo* entry : provider.getNodeFileInfos())
+        models.append(entry->getFilePath());
+    return models;
 }
 
 QStringList basisEntries(const QString& archive)
@@ -59,6 +86,7 @@ TEST_F(AuditProviders, AProjectDropsInheritedBasisFilesOnceAndMergesTheSubmitted
     makeSmallProject().save(m_priced);
     auto provider = load(m_priced);
     addBasisAndCopy(*provider);
+    addSubmittedField(ownModels(*provider));
     EXPECT_THROW_WITH(m_writer.write(m_priced, provider.get(), {}, {}), MIRException, "priced file's extension");
     m_writer.write(m_audit, provider.get(), {}, {});
     EXPECT_EQ(basisEntries(m_audit), basisOfCopy);
@@ -79,6 +107,7 @@ TEST_F(AuditProviders, AUnitDropsItsBasisFilesOnceButNeverThoseOfTheSubmittedCop
     KAVYSJobDataProvider provider({}, false, singleUnitID);
     ASSERT_TRUE(provider.loadFromFile(m_priced));
     addBasisAndCopy(provider);
+    addSubmittedField({provider.getJobORBFile()});
     writer.write(m_audit, &provider, {}, {});
     EXPECT_EQ(basisEntries(m_audit), basisOfCopy);
     writer.write(m_audit, &provider, {}, {});
@@ -92,6 +121,7 @@ TEST_F(AuditProviders, AnUpgradedSubmittedCopyIsStampedOnSaving)
     project.save(m_priced);
     const auto provider = load(m_priced);
     addBasisAndCopy(*provider);
+    addSubmittedField(ownModels(*provider));
 
     VELBidDataProvider copy(CfgUtils::checkCanOpen);
     copy.setWorkPath(getEditorFolder(provider->getORBFilesPath()), true);
