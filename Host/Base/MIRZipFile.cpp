@@ -60,6 +60,7 @@ MIRZipFile::MIRZipFile(const QString& fileName, const QString& password)
                                   .arg(MIRZipBounds::entries));
     }
     QSet<QString> seen;
+    QSet<QString> folders;
     for (quint64 index = 0; index < m_reader->count(); ++index) {
         const QString name = m_reader->name(index);
         if (seen.contains(name))
@@ -67,6 +68,7 @@ MIRZipFile::MIRZipFile(const QString& fileName, const QString& password)
                                   QStringLiteral("the entry \"%1\" occurs twice").arg(name));
         const quint64 size = m_reader->size(index);
         checkEntry(index, name, size);
+        addFoldersOf(name, folders);
         seen.insert(name);
         m_entries.push_back({name, index});
         m_unpackedSize += size;
@@ -222,6 +224,23 @@ void MIRZipFile::checkNameBounds(const QString& name) const
         refuse(QStringLiteral("lies %1 folders deep, and an entry may lie at most %2 deep")
                    .arg(depth)
                    .arg(MIRZipBounds::depth));
+    }
+}
+
+void MIRZipFile::addFoldersOf(const QString& name, QSet<QString>& folders) const
+{
+    // From the deepest up to the first that is known: those above it are known too, so each folder is looked at once.
+    for (qsizetype slash = name.lastIndexOf('/'); slash > 0; slash = name.lastIndexOf('/', slash - 1)) {
+        const QString folder = name.left(slash + 1);
+        if (folders.contains(folder))
+            return;
+        folders.insert(folder);
+        if (folders.size() > MIRZipBounds::folders) {
+            throw MIRZipException(MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
+                                  QStringLiteral("its entries lie in more than %1 folders, and an archive may make at "
+                                                 "most %1")
+                                      .arg(MIRZipBounds::folders));
+        }
     }
 }
 

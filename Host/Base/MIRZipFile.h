@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -45,6 +46,9 @@ constexpr quint64 entries = 10000;
 /// unpacking nested folder entries took time by the cube of theirs.
 constexpr int depth = 32;
 constexpr int nameSize = 1024;
+/// The folders that unpacking makes, named or not: each is made and removed again, about a millisecond apiece, and a
+/// crowd of short entries deep down names a new folder at each level. An audit of this program's has fewer than ten.
+constexpr int folders = 1000;
 /// All entries together, against the size of the archive itself: stored models pack to about their own size and texts
 /// to a tenth, but a crafted entry to a thousandth or less. An archive smaller than `floor` / `ratio` may unpack to
 /// `floor`.
@@ -108,6 +112,8 @@ private:
     /// `size` is what the entry unpacks to, as the directory states it.
     void checkEntry(quint64 index, const QString& name, quint64 size) const;
     void checkNameBounds(const QString& name) const;
+    /// Adds the folders that unpacking the entry makes to `folders`, and refuses more than MIRZipBounds allow.
+    void addFoldersOf(const QString& name, QSet<QString>& folders) const;
     void checkUnpackedSize() const;
     void checkIndex(int index) const;
     QByteArray contentOf(const Entry& entry) const;

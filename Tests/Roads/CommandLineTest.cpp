@@ -859,6 +859,11 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
     for (QString folder = "ORBFiles/"; nested.size() < 800;)
         nested.emplace_back(folder += "d/", QByteArray());
     writeAdded("deep.vel5", nested);
+    // Within the depth, but each entry in folders of its own at every level.
+    std::vector<std::pair<QString, QByteArray>> spread;
+    for (int entry = 0; spread.size() < 40; ++entry)
+        spread.emplace_back("ORBFiles/SHBasisFile/" + QString("%1/").arg(entry).repeated(30), QByteArray());
+    writeAdded("spread.vel5", spread);
     writeAdded("long-name.vel5", {{"ORBFiles/SHBasisFile/" + QString(1100, 'n'), "x"}});
 
     const std::pair<QStringList, const char*> cases[] = {
@@ -873,6 +878,7 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
         {{"dump", "deep.vel5"}, "lies 33 folders deep"},
         {{"generate", "long-name.vel5", "-o", "out.kav5"},
          "has a name of 1121 bytes, and a name may have at most 1024"},
+        {{"show", "spread.vel5"}, "its entries lie in more than 1000 folders, and an archive may make at most 1000"},
     };
     for (const auto& [arguments, cause] : cases)
         expectPromptRefusal(arguments, '"' + arguments[1] + '"', cause, {password});
