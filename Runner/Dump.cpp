@@ -107,15 +107,11 @@ QByteArray entryFromJson(const QString& path, const QJsonValue& value)
     return *bytes;
 }
 
-/// Runs a step of `operation` on `file`; a failure then names the file and the entry.
+/// Runs a step of `operation` on `file`; a failure then concerns the file and the entry.
 template <class Step>
 void forEntry(FileOperation operation, const QString& file, const QString& path, Step step)
 {
-    try {
-        step();
-    } catch (const MIRException& failure) {
-        throwFileError(operation, file, path + ": " + failure.message());
-    }
+    FailureContext::concerning({.file = file, .operation = operation, .entry = path}, step);
 }
 
 /// Runs `convert` on every entry of `file`, in the order of their names as a JSON object keeps its members. Only one
@@ -173,14 +169,11 @@ QByteArray dumpFileText(const QString& file, const QString& password)
     return text;
 }
 
-/// A failure on the trial archive, told of the target: the user knows no private file.
-[[noreturn]] void failOnTarget(const MIRException& failure, const QString& trial, const QString& file,
-                               const QString& lead = {})
+/// A trial archive that does not open again cannot be written as the target.
+[[noreturn]] void failOnTarget(const MIRException& failure, const QString& file)
 {
-    QString cause = failure.message();
-    for (const QString& verb : {QStringLiteral("Cannot write"), QStringLiteral("Cannot read")})
-        cause.remove(QStringLiteral("%1 \"%2\": ").arg(verb, trial));
-    throwFileError(FileOperation::Write, file, lead + cause);
+    throw MIRException({.file = file, .operation = FileOperation::Write, .entry = failure.subject().entry},
+                       QStringLiteral("it would not open as a priced file: ") + failure.cause());
 }
 
 /// What generate refuses a priced project for lacking: a node's file, the list of files, or any unit.
@@ -212,18 +205,14 @@ void packJson(const QJsonObject& entries, const QString& file, const QString& pa
 
     // The target is replaced only by an archive that has been seen to open, and that generate would take.
     const ScratchFile trial(FileOperation::Write, file);
-    try {
-        archive.saveToFile(trial.path(), password);
-    } catch (const MIRException& failure) {
-        failOnTarget(failure, trial.path(), file);
-    }
+    archive.saveToFile(trial.path(), password);
     std::unique_ptr<IVELDataProvider> opened;
     try {
         opened = unpackFile(trial.path(), password);
         if (opened->isAudit())
             throw VELException(QStringLiteral("its overview calls it an audit"));
     } catch (const MIRException& failure) {
-        failOnTarget(failure, trial.path(), file, QStringLiteral("it would not open as a priced file: "));
+        failOnTarget(failure, file);
     }
     requireWholeProject(*opened, culprit);
     copyFile(trial.path(), file);

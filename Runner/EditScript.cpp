@@ -18,9 +18,10 @@ namespace {
     throw MIRException(QString::fromLatin1(text).arg(name));
 }
 
-MIRException failureOfEntry(const QString& file, int number, const QString& cause)
+/// An entry of the file of commands, numbered from 1.
+FailureSubject entryOf(const QString& file, int number)
 {
-    return MIRException(QStringLiteral("\"%1\", entry %2: %3").arg(file, intToStr(number), cause));
+    return {.file = file, .entry = QStringLiteral("entry %1").arg(number)};
 }
 
 int toID(const QJsonValue& value, const QString& key)
@@ -150,8 +151,8 @@ EditScript::EditScript(QString file) : m_file(std::move(file))
         throwFileError(FileOperation::Read, m_file, QStringLiteral("it is no array of commands"));
     // Of a key given twice only one would count, and the command would go where the file does not wholly say.
     if (const std::optional<RepeatedJsonKey> repeated = findRepeatedKey(text)) {
-        throw failureOfEntry(m_file, repeated->object.at(0).index + 1,
-                             QStringLiteral("the key \"%1\" is given twice").arg(repeated->key));
+        throw MIRException(entryOf(m_file, repeated->object.at(0).index + 1),
+                           QStringLiteral("the key \"%1\" is given twice").arg(repeated->key));
     }
     m_entries = document.array();
 }
@@ -159,13 +160,11 @@ EditScript::EditScript(QString file) : m_file(std::move(file))
 void EditScript::runOn(EditSession& session) const
 {
     for (int number = 1; const QJsonValue entry : m_entries) {
-        try {
+        FailureContext::concerning(entryOf(m_file, number), [&] {
             if (!entry.isObject())
                 throw MIRException(QStringLiteral("it is no object"));
             Entry(entry.toObject(), session).run();
-        } catch (const MIRException& failure) {
-            throw failureOfEntry(m_file, number, failure.message());
-        }
+        });
         ++number;
     }
 }

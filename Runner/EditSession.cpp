@@ -10,10 +10,10 @@
 namespace {
 
 /// Runs a step that brings a unit to its file. A value of the unit that cannot be written, such as a sum that reaches
-/// a figure that is refused or a cost index that cannot be read, names the target and the unit's file in it.
-void toFileOf(const IVELJobDataProvider& unit, const QString& target, const std::function<void()>& step)
+/// a figure that is refused or a cost index that cannot be read, concerns the unit's file in the target.
+void toFileOf(const IVELJobDataProvider& unit, const std::function<void()>& step)
 {
-    namingEntry(FileOperation::Write, target, unit.getWorkPath(), unit.getJobORBFile(), step);
+    FailureContext::concerning(FailureContext::contentOf(FileOperation::Write, unit.getJobORBFile()), step);
 }
 
 } // namespace
@@ -58,14 +58,14 @@ EditSession::Unit EditSession::openUnit(int nodeID) const
 void EditSession::save(const QString& target)
 {
     if (m_singleUnit) {
-        toFileOf(*m_file.unit(), target, [&] { VELEditCommands::checkCostIndexes(m_file.model); });
+        toFileOf(*m_file.unit(), [&] { VELEditCommands::checkCostIndexes(m_file.model); });
         return m_session.write(m_file, target);
     }
     for (const auto& [nodeID, unit] : m_units) {
         const VELSyncJobResToBidParam parameters{unit.service->getBidNode(), unit.service->getProjModel(),
                                                  m_file.model};
         // A unit's sums are reckoned as it goes to its node, so only then can they reach a figure that is refused.
-        toFileOf(*unit.provider, target, [&] {
+        toFileOf(*unit.provider, [&] {
             m_project->execute(QStringLiteral("syncVELModelToBid"),
                                [&] { m_project->syncVELModelToBid(parameters, {}, {}, m_project.get()); });
         });

@@ -47,11 +47,10 @@ HostSession::HostSession(HostSetup setup, QString file)
 }
 
 OpenFile HostSession::read(KAVTransData process) const
-try {
-    return m_info.isProject ? readProject(process) : readUnit(process);
-} catch (const ORBException& failure) {
+{
     // A failure of the model itself, such as a formula that cannot be evaluated, knows no file.
-    throwFileError(FileOperation::Read, m_file, failure.message());
+    return FailureContext::concerning({.file = m_file},
+                                      [&] { return m_info.isProject ? readProject(process) : readUnit(process); });
 }
 
 OpenFile HostSession::readProject(KAVTransData process) const

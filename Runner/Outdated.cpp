@@ -59,7 +59,8 @@ void writeOutdatedSample(const HostSetup& setup, const QString& file, const Samp
 {
     const QString folder = makePrivateFolder();
     const auto removeFolder = qScopeGuard([&] { PrivateFolders::release(folder); });
-    PrivateFolders::setSource(folder, file); // what is made there is made for it
+    // What is made there is made for it.
+    const FailureContext::FolderScope madeFor(folder, file, FailureContext::Holds::Output);
     const QString priced = folder + QStringLiteral("sample.vel5");
     const QString audit = folder + QStringLiteral("sample.kav5");
     writeSample(priced, options, setup.password);

@@ -7,6 +7,7 @@
 #include "SampleWork.h"
 #include "UnpackedFile.h"
 #include "VELBidSyncUtils.h"
+#include "VELDataProvider.h"
 #include "VELProjectWriter.h"
 
 #include <QThread>
@@ -92,7 +93,8 @@ public:
     SampleProject(const SampleOptions& options, const QString& file)
         : m_options(options), m_project(projectName, options.region), m_dice{options.seed, 0, 0, 0}
     {
-        PrivateFolders::setSource(m_project.provider().getWorkPath(), file);
+        dynamic_cast<VELDataProvider&>(m_project.provider())
+            .holdFor(m_project.provider().getWorkPath(), file, FailureContext::Holds::Output);
         addSampleProjectRows(m_project.bidModel());
         giveGuids(m_project.bidModel(), m_dice);
         if (options.revised) {

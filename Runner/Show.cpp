@@ -180,6 +180,43 @@ QString showUnit(const QString& modelFile)
     return listing.text();
 }
 
+/// What a node is, for a user who named it as a unit.
+QString kindOfNode(NodeType type)
+{
+    static const std::map<NodeType, const char*> kinds{
+        {NodeType::Root, "the project"},
+        {NodeType::SingleItem, "a building"},
+        {NodeType::Unit, "a unit without a file"},
+        {NodeType::ProjectLevel, "the project's own costs"},
+        {NodeType::Building, "a building's own costs"},
+    };
+    const auto kind = kinds.find(type);
+    return QLatin1String(kind == kinds.end() ? "no unit" : kind->second);
+}
+
+/// A node that is not a unit of the project, and the nodes that are.
+[[noreturn]] void refuseNoUnit(const ORBModel& bid, int nodeID)
+{
+    QStringList units;
+    ORBRecord named;
+    for (const ORBRecord& node : businessTable(bid, ptnBidNode)) {
+        if (node.id() == nodeID)
+            named = node;
+        if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit)
+            units << intToStr(node.id());
+    }
+    const QString what = named ? QStringLiteral("node %1 is %2, not a unit")
+                                     .arg(nodeID)
+                                     .arg(kindOfNode(named.asEnum<NodeType>(pfnNodeType)))
+                               : QStringLiteral("it has no node %1").arg(nodeID);
+    const QString which = units.isEmpty() ? QStringLiteral("it has no unit")
+                          : units.size() == 1
+                              ? QStringLiteral("its unit is node %1").arg(units.front())
+                              : QStringLiteral("its units are nodes %1 and %2")
+                                    .arg(units.mid(0, units.size() - 1).join(QStringLiteral(", ")), units.back());
+    throw VELException(what + QStringLiteral("; ") + which);
+}
+
 QString show(const IVELDataProvider& provider, std::optional<int> nodeID)
 {
     const auto* project = dynamic_cast<const IVELBidDataProvider*>(&provider);
@@ -189,9 +226,11 @@ QString show(const IVELDataProvider& provider, std::optional<int> nodeID)
         return showUnit(dynamic_cast<const IVELJobDataProvider&>(provider).getJobORBFile());
     if (!nodeID)
         return showProject(project->getReadOnlyBidModel());
+    const ORBModel bid = project->getReadOnlyBidModel();
+    const ORBRecord node = businessTable(bid, ptnBidNode).findByID(*nodeID);
     const IVELJobFileInfo* entry = project->findJobFileInfo(*nodeID);
-    if (!entry)
-        throw VELException(QStringLiteral("it has no unit of node %1").arg(*nodeID));
+    if (!entry || !node || node.asEnum<NodeType>(pfnNodeType) != NodeType::Unit)
+        refuseNoUnit(bid, *nodeID);
     return showUnit(entry->getFilePath());
 }
 
@@ -213,9 +252,6 @@ QString outdatedNote(const IVELDataProvider& provider)
 QString showFile(const QString& file, std::optional<int> nodeID, const QString& password)
 {
     const std::unique_ptr<IVELDataProvider> provider = unpackFile(file, password);
-    try {
-        return outdatedNote(*provider) + show(*provider, nodeID);
-    } catch (const MIRException& failure) {
-        throwFileError(FileOperation::Read, file, QString(failure.message()).remove(provider->getWorkPath()));
-    }
+    return FailureContext::concerning({.file = file},
+                                      [&] { return outdatedNote(*provider) + show(*provider, nodeID); });
 }

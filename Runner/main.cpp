@@ -22,10 +22,10 @@ namespace {
 
 enum ExitCode { Done = 0, Failed = 1, WrongUsage = 2 };
 
-/// The user knows the files that were given and the entries in them, not the folders that they were unpacked into.
+/// A failure's message names what it concerns already, as the user knows it.
 void printError(const QString& message)
 {
-    std::cerr << "costaudit: " << printable(namingInputs(PrivateFolders::nameUserFiles(message))).toStdString() << '\n';
+    std::cerr << "costaudit: " << printable(message).toStdString() << '\n';
 }
 
 /// A run prints its results and, on failure, the one line of its error. Qt's warnings are of things that a user cannot

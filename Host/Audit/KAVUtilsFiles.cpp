@@ -11,6 +11,14 @@ namespace {
 
 const QString unitMissingText = QStringLiteral("项目下有未新建单位工程，不能新建审核计价!");
 
+/// The product's fixed text leads, as it stands, and the file and the cause follow.
+[[noreturn]] void throwUnitMissing(const QString& file, const QString& cause)
+{
+    VELException failure(FailureContext::subjectOf(FileOperation::Read, file), cause);
+    failure.lead(unitMissingText);
+    throw failure;
+}
+
 /// Whether the archive holds the file that the node would have: its lacking entry is then damage, and not a unit whose
 /// file neither side of a contrast had.
 bool holdsOwnFile(const IVELBidDataProvider& provider, const ORBRecord& node)
@@ -89,10 +97,10 @@ void KAVUtils::requireNodeFiles(const IVELBidDataProvider& provider, const QStri
     const QList<int> missing = provider.getMissingJobs();
     if (!missing.isEmpty() && provider.getNodeFileInfos().isEmpty()) {
         const QString config = CVELFilesFolderName + '/' + configIniFileName;
-        throw VELException(fileErrorText(FileOperation::Read, file,
-                                         fileExists(provider.getBidConfigIni()->fileName())
-                                             ? QStringLiteral("%1 lists the file of no node").arg(config)
-                                             : QStringLiteral("the archive has no entry %1").arg(config)));
+        throwFileError(FileOperation::Read, file,
+                       fileExists(provider.getBidConfigIni()->fileName())
+                           ? QStringLiteral("%1 lists the file of no node").arg(config)
+                           : QStringLiteral("the archive has no entry %1").arg(config));
     }
     const bool isRequired = entries == NodeEntry::Required;
     for (const int nodeID : missing) {
@@ -107,13 +115,13 @@ void KAVUtils::requireNodeFiles(const IVELBidDataProvider& provider, const QStri
                                     .arg(nodeID)
                                     .arg(CVELFilesFolderName, configIniFileName);
         if (node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && isRequired)
-            cause = unitMissingText + ' ' + cause;
-        throw VELException(fileErrorText(FileOperation::Read, file, cause));
+            throwUnitMissing(file, cause);
+        throw VELException(FailureContext::subjectOf(FileOperation::Read, file), cause);
     }
 }
 
 void KAVUtils::requireUnitFiles(const IVELBidDataProvider& provider, const QString& file)
 {
     if (provider.getJobCount() == 0)
-        throw VELException(fileErrorText(FileOperation::Read, file, unitMissingText));
+        throwUnitMissing(file, QStringLiteral("it holds no unit"));
 }

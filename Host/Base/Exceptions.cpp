@@ -1,14 +1,72 @@
 #include "Exceptions.h"
 
-MIRException::MIRException(const QString& message, int code)
-    : m_message(message), m_utf8(message.toUtf8()), m_code(code)
-{}
+MIRException::MIRException(const QString& cause, int code) : m_cause(cause), m_code(code)
+{
+    compose();
+}
+
+MIRException::MIRException(const FailureSubject& subject, const QString& cause)
+    : m_cause(cause), m_subject(subject), m_named(!subject.isEmpty())
+{
+    compose();
+}
+
+MIRException MIRException::named(const QString& message, int code)
+{
+    MIRException failure(message, code);
+    failure.m_named = true;
+    return failure;
+}
+
+void MIRException::concern(const FailureSubject& subject)
+{
+    if (m_named || subject.isEmpty())
+        return;
+    m_subject = subject;
+    m_named = true;
+    compose();
+}
+
+void MIRException::lead(const QString& fixedText)
+{
+    m_lead = fixedText;
+    compose();
+}
+
+QString MIRException::ledText() const
+{
+    return m_lead.isEmpty() ? m_cause : m_lead + u' ' + m_cause;
+}
+
+void MIRException::compose()
+{
+    m_message = m_lead.isEmpty() ? composeFailure(m_subject, m_cause) : composeLedFailure(ledText(), m_subject);
+    m_utf8 = m_message.toUtf8();
+}
 
 // Defined here so that each class has one type identity in every module.
 MIRException::~MIRException() = default;
 ORBException::~ORBException() = default;
 TULAException::~TULAException() = default;
 VELException::~VELException() = default;
+
+VELException VELException::named(const QString& message, int code)
+{
+    VELException failure(message, code);
+    failure.markNamed();
+    return failure;
+}
+
+QString currentExceptionMessageLedBy(const QString& fixedText)
+{
+    try {
+        throw;
+    } catch (const MIRException& failure) {
+        return composeLedFailure(fixedText + failure.ledText(), failure.subject());
+    } catch (...) {
+        return fixedText + currentExceptionMessage();
+    }
+}
 
 QString currentExceptionMessage()
 {
@@ -18,5 +76,15 @@ QString currentExceptionMessage()
         return QString::fromUtf8(failure.what());
     } catch (...) {
         return QStringLiteral("unknown failure");
+    }
+}
+
+void FailureContext::concern(const FailureSubject& subject)
+{
+    try {
+        throw;
+    } catch (MIRException& failure) {
+        failure.concern(subject);
+    } catch (...) { // a failure of another kind names nothing of ours
     }
 }

@@ -8,9 +8,8 @@
 
 enum class FileOperation { Read, Write, Delete, CreateFolder, List };
 
-/// The message of a failed file operation: `Cannot read "path": cause`.
-QString fileErrorText(FileOperation operation, const QString& path, const QString& cause);
-/// Throws the MIRException of a failed file operation, with that message.
+/// Throws the MIRException of a failed file operation, as in `Cannot read "path": cause`, naming the path as the user
+/// knows it (see FailureContext::subjectOf).
 [[noreturn]] void throwFileError(FileOperation operation, const QString& path, const QString& cause);
 
 /// The one point that every reading or changing file operation of the host passes before it touches the disk, so

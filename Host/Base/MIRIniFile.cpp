@@ -132,7 +132,7 @@ Sections parse(QByteArray content, const QString& fileName)
     QFile copy(scratch.path());
     errno = 0;
     if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.flush())
-        throwFileError(FileOperation::Read, fileName, writeCauseOr(errno, copy.errorString()));
+        throwFileError(FileOperation::Write, scratch.path(), writeCauseOr(errno, copy.errorString()));
     copy.close(); // QSettings opens it again, and may find no descriptor left for it
 
     QSettings settings(scratch.path(), QSettings::IniFormat);

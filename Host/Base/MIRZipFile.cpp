@@ -43,7 +43,7 @@ std::pair<quint64, const char*> boundOf(const QString& name)
 } // namespace
 
 MIRZipException::MIRZipException(Reason reason, const QString& fileName, const QString& cause)
-    : MIRException(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, cause)), m_reason(reason), m_cause(cause)
+    : MIRException(FailureContext::subjectOf(FileOperation::Read, fileName), cause), m_reason(reason)
 {}
 
 MIRZipException::~MIRZipException() = default;

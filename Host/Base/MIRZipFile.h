@@ -20,12 +20,9 @@ public:
     ~MIRZipException() override;
 
     Reason reason() const { return m_reason; }
-    /// What is wrong with the archive, without its name.
-    const QString& cause() const { return m_cause; }
 
 private:
     Reason m_reason;
-    QString m_cause;
 };
 
 /// What an archive that is opened may unpack to. Every file of this program fits with room to spare: a model file holds

@@ -174,7 +174,7 @@ MIRZipFile::Writer::Writer(const QString& fileName, const QString& password)
     int code = 0;
     m_archive.reset(zip_open(m_scratch.path().toUtf8().constData(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!m_archive)
-        throwFileError(FileOperation::Write, fileName, errorText(code));
+        throwFileError(FileOperation::Write, m_scratch.path(), errorText(code));
 }
 
 void MIRZipFile::Writer::addFile(const QString& name, const QString& path)
@@ -227,6 +227,7 @@ void MIRZipFile::Writer::add(const QString& name, zip_source_t* source)
 
 void MIRZipFile::Writer::check(bool succeeded) const
 {
+    // The archive is made in the scratch file: a failure there, as on a full disk, is the temporary folder's.
     if (!succeeded)
-        throwFileError(FileOperation::Write, m_fileName, QString::fromLocal8Bit(zip_strerror(m_archive.get())));
+        throwFileError(FileOperation::Write, m_scratch.path(), QString::fromLocal8Bit(zip_strerror(m_archive.get())));
 }

@@ -1,22 +1,20 @@
 #include "PrivateFolders.h"
 
+#include "Exceptions.h"
 #include "FileOperationHook.h"
 #include "MIRFiles.h"
 
 #include <QDir>
-#include <QHash>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <unistd.h>
 
 namespace {
@@ -34,14 +32,12 @@ struct RunLock
     int folders = 0;
 };
 
-/// What this process has made and not yet released, and what every folder held.
+/// What this process has made and not yet released.
 struct Registry
 {
     std::mutex mutex;
     std::map<QString, RunLock> runs;              ///< by temporary folder
     std::map<QString, QString> temporaryOfFolder; ///< of each folder not yet released
-    std::set<QString> temporaries;                ///< every temporary folder that a folder was made in
-    QHash<QString, QString> sources;
 };
 
 /// Never destroyed: a folder that outlives the process must keep its lock file, which the system then no longer holds,
@@ -50,17 +46,6 @@ Registry& registry()
 {
     static Registry* const folders = new Registry;
     return *folders;
-}
-
-/// The folder that holds the private folders. Qt gives an empty path for a temporary folder that does not exist, and
-/// folders named after that would go into the root, where no later run looks for them: the name that was given is kept,
-/// so that making a folder in it fails and tells why.
-QString temporaryFolder()
-{
-    if (QString temporary = QDir::tempPath(); !temporary.isEmpty())
-        return temporary;
-    const QString named = qEnvironmentVariable("TMPDIR");
-    return QDir::cleanPath(named.isEmpty() ? QStringLiteral("/tmp") : named);
 }
 
 QString lockOf(const QString& temporary, const QString& id)
@@ -88,6 +73,13 @@ QString randomID()
     return id;
 }
 
+/// The user chose the temporary folder, perhaps by TMPDIR, and no file of the user's is concerned.
+[[noreturn]] void failInTemporaryFolder(const QString& cause)
+{
+    throw MIRException(
+        {.operation = FileOperation::CreateFolder, .temporaryFolder = FailureContext::temporaryFolderText()}, cause);
+}
+
 /// Takes the run's lock in the temporary folder before its first folder there, so that no folder is ever without one.
 void lockRun(RunLock& run, const QString& temporary)
 {
@@ -98,8 +90,7 @@ void lockRun(RunLock& run, const QString& temporary)
     }
     if (!run.lock) {
         const int cause = errno; // QLockFile names no cause of its own
-        throwFileError(FileOperation::CreateFolder, temporary,
-                       cause ? qt_error_string(cause) : QStringLiteral("a lock cannot be made in it"));
+        failInTemporaryFolder(cause ? qt_error_string(cause) : QStringLiteral("a lock cannot be made in it"));
     }
 }
 
@@ -126,12 +117,11 @@ QString PrivateFolders::make()
         lockRun(run, temporary);
     QTemporaryDir folder(temporary + '/' + prefix + run.id + QStringLiteral("-XXXXXX"));
     if (!folder.isValid())
-        throwFileError(FileOperation::CreateFolder, temporary, folder.errorString());
+        failInTemporaryFolder(folder.errorString());
     folder.setAutoRemove(false);
     QString path = includeTrailingPathDelimiter(folder.path());
     ++run.folders;
     folders.temporaryOfFolder[path] = temporary;
-    folders.temporaries.insert(temporary);
     return path;
 }
 
@@ -173,44 +163,10 @@ void PrivateFolders::removeAbandoned()
     }
 }
 
-void PrivateFolders::setSource(const QString& folder, const QString& userFile)
+QString PrivateFolders::temporaryFolder()
 {
-    Registry& folders = registry();
-    const std::lock_guard guard(folders.mutex);
-    folders.sources.insert(includeTrailingPathDelimiter(folder), userFile);
-}
-
-QString PrivateFolders::sourceOf(const QString& folder)
-{
-    Registry& folders = registry();
-    const std::lock_guard guard(folders.mutex);
-    return folders.sources.value(includeTrailingPathDelimiter(folder));
-}
-
-QString PrivateFolders::nameUserFiles(QString message)
-{
-    Registry& folders = registry();
-    const std::lock_guard guard(folders.mutex);
-    // A folder inside another may hold another user's file, as a contrast's submitted side in the audited one's.
-    QStringList inner = folders.sources.keys();
-    std::sort(inner.begin(), inner.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    // A user's file may itself have been made in a private folder, for another user's file: each pass names one more
-    // level, and there are no more levels than folders.
-    for (qsizetype pass = 0; pass < inner.size(); ++pass) {
-        const QString before = message;
-        for (const QString& folder : std::as_const(inner)) {
-            message.replace(folder, folders.sources.value(folder) + QStringLiteral(": "));
-            message.replace(folder.chopped(1), folders.sources.value(folder));
-        }
-        if (message == before)
-            break;
-    }
-    // What is left lies in a folder of the program's own work, as a scratch file: the user knows its temporary folder.
-    for (const QString& temporary : folders.temporaries) {
-        const QString inside = QRegularExpression::escape(temporary + '/' + prefix) + folderPart;
-        const QString named = QStringLiteral("the temporary folder \"%1\"").arg(temporary).replace('\\', "\\\\");
-        message.replace(QRegularExpression('"' + inside + QStringLiteral(R"((/[^"]*)?")")), named);
-        message.replace(QRegularExpression(inside + QStringLiteral(R"((/[^\s":]*)?)")), named);
-    }
-    return message;
+    if (QString temporary = QDir::tempPath(); !temporary.isEmpty())
+        return temporary;
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(named.isEmpty() ? QStringLiteral("/tmp") : named);
 }

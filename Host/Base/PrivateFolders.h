@@ -17,13 +17,8 @@ bool release(const QString& folder);
 /// nor one without a lock of the program's own.
 void removeAbandoned();
 
-/// Notes that the folder holds the content of the user's file of that name.
-void setSource(const QString& folder, const QString& userFile);
-/// The user's file that the folder holds; empty when there is none.
-QString sourceOf(const QString& folder);
-/// `message` with each path inside a private folder that holds a user's file given as "USERFILE: ENTRY", and each path
-/// inside another, as a scratch file, given as its temporary folder. What holds which file is kept after the folder
-/// goes, since the message of a failure outlives the folder.
-QString nameUserFiles(QString message);
+/// The folder that holds the private folders: the system's temporary folder, or the one that TMPDIR names even when
+/// it does not exist, so that making a folder there fails and tells why.
+QString temporaryFolder();
 
 } // namespace PrivateFolders

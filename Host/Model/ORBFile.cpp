@@ -118,8 +118,11 @@ ORBModel VELShareORBUtils::loadORBModel(const QString& file, bool, bool, bool)
 {
     try {
         return decodeModel(readFile(file));
-    } catch (const std::exception&) {
-        throw ORBException(QStringLiteral("cannot load the model %1: %2").arg(file, currentExceptionMessage()));
+    } catch (const MIRException& failure) {
+        throw ORBException(failure.isNamed() ? failure.subject() : FailureContext::subjectOf(FileOperation::Read, file),
+                           failure.cause());
+    } catch (const std::exception& failure) {
+        throw ORBException(FailureContext::subjectOf(FileOperation::Read, file), QString::fromUtf8(failure.what()));
     }
 }
 
@@ -127,7 +130,11 @@ void VELORBUtils::saveModelToFile(const ORBModel& model, const QString& file, bo
 {
     try {
         writeFileAtomically(file, encodeModel(model));
-    } catch (const std::exception&) {
-        throw ORBException(QStringLiteral("cannot save the model %1: %2").arg(file, currentExceptionMessage()));
+    } catch (const MIRException& failure) {
+        throw ORBException(failure.isNamed() ? failure.subject()
+                                             : FailureContext::contentOf(FileOperation::Write, file),
+                           failure.cause());
+    } catch (const std::exception& failure) {
+        throw ORBException(FailureContext::contentOf(FileOperation::Write, file), QString::fromUtf8(failure.what()));
     }
 }

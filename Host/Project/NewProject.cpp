@@ -77,7 +77,7 @@ std::unique_ptr<IVELJobDataProvider> createSingleUnit(const ORBModel& unit, cons
 {
     auto provider = std::make_unique<VELJobDataProvider>(QString(), false, singleUnitID);
     if (!userFile.isEmpty())
-        PrivateFolders::setSource(provider->getWorkPath(), userFile);
+        provider->holdFor(provider->getWorkPath(), userFile, FailureContext::Holds::Output);
     provider->setRegion(region);
     saveUnit(*provider, unit, NodeType::Unit);
     assureFuncDataFile(*provider);

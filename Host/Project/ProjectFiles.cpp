@@ -51,34 +51,17 @@ QString makePrivateFolder()
     return PrivateFolders::make();
 }
 
-void namingEntry(FileOperation operation, const QString& file, const QString& workPath, const QString& modelFile,
-                 const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const ORBException& failure) {
-        throwFileError(operation, file, modelFile.mid(workPath.size()) + QStringLiteral(": ") + failure.message());
-    }
-}
-
 ArchiveInfo readArchiveInfo(const QString& file, const QString& password)
 {
-    const ScratchFile scratch(FileOperation::Read, file);
+    const ScratchFile scratch(FileOperation::Read, file, c_sOverViewFileName);
     writeFileAtomically(scratch.path(), MIRZipFile(file, password).readEntry(c_sOverViewFileName));
-    QString cause = Overview::noKindText;
-    try {
-        const MIRIniFile overview(scratch.path());
-        const auto value = [&](const QString& key) { return overview.readString(Overview::project, key); };
-        const QString kind = value(Overview::kind);
-        if (kind == Overview::projectKind || kind == Overview::unitKind) {
-            return {kind == Overview::projectKind, value(Overview::name), value(Overview::region),
-                    QVersionNumber::fromString(value(Overview::version)),
-                    value(Overview::fileType) == Overview::auditType};
-        }
-    } catch (const MIRException& failure) {
-        cause = QString(failure.message()).replace(scratch.path(), c_sOverViewFileName);
-    }
-    throwFileError(FileOperation::Read, file, cause);
+    const MIRIniFile overview(scratch.path());
+    const auto value = [&](const QString& key) { return overview.readString(Overview::project, key); };
+    const QString kind = value(Overview::kind);
+    if (kind != Overview::projectKind && kind != Overview::unitKind)
+        throwFileError(FileOperation::Read, file, Overview::noKindText);
+    return {kind == Overview::projectKind, value(Overview::name), value(Overview::region),
+            QVersionNumber::fromString(value(Overview::version)), value(Overview::fileType) == Overview::auditType};
 }
 
 QVersionNumber getProgramVersion()

@@ -60,12 +60,6 @@ QString getEditorFolder(const QString& filesPath);
 /// `PrivateFolders::release`.
 QString makePrivateFolder();
 
-/// Runs `step` on the model at `modelFile`, which lies in `workPath`, the work folder of the user's `file`. A failure
-/// of the model, which names only its table, row and field, throws the error of `operation` on `file`, naming the
-/// model's entry in the archive.
-void namingEntry(FileOperation operation, const QString& file, const QString& workPath, const QString& modelFile,
-                 const std::function<void()>& step);
-
 struct ArchiveInfo
 {
     bool isProject = false; ///< else a single unit

@@ -90,13 +90,10 @@ void VELBaseBidDataProvider::checkLoaded()
 {
     const ORBModel bid = getReadOnlyBidModel();
     checkBidModel(bid);
-    try {
+    FailureContext::concerning(FailureContext::contentOf(FileOperation::Read, getBidFile()), [&] {
         checkNodeTree(bid);
         checkNodeAmounts(bid);
-    } catch (const MIRException& refusal) {
-        // The work folder is taken off the message, which leaves the entry in the archive.
-        throw VELException(getBidFile() + ": " + refusal.message());
-    }
+    });
     QSet<int> nodeIDs;
     for (const ORBRecord& node : businessTable(bid, ptnBidNode)) {
         nodeIDs.insert(node.id());

@@ -37,22 +37,18 @@ bool VELDataProvider::loadFromFile(const QString& file)
     const MIRZipFile archive(file, m_password);
     moveTo(makePrivateFolder(), true);
     m_loadedFile = file;
-    PrivateFolders::setSource(m_workPath, file);
-    try {
+    holdFor(m_workPath, file);
+    FailureContext::concerning({.file = file}, [&] {
         archive.extractTo(m_workPath);
         if (!fileExists(getOverviewFile()))
             throw VELException(QStringLiteral("it lacks %1").arg(c_sOverViewFileName));
         checkOverview();
         keepVersion();
         if (!fileExists(mainFile()))
-            throw VELException(QStringLiteral("it lacks %1").arg(mainFile()));
+            throw VELException(QStringLiteral("it lacks %1").arg(entryOf(mainFile())));
         workPathChanged();
         checkLoaded();
-    } catch (const MIRZipException&) {
-        throw;
-    } catch (const MIRException& failure) {
-        throwFileError(FileOperation::Read, file, QString(failure.message()).remove(m_workPath));
-    }
+    });
     return true;
 }
 
@@ -149,10 +145,21 @@ void VELDataProvider::setWorkPath(const QString& folder, bool create)
     workPathChanged();
 }
 
+void VELDataProvider::holdFor(const QString& folder, const QString& userFile, FailureContext::Holds holds)
+{
+    m_held.push_back(std::make_unique<FailureContext::FolderScope>(folder, userFile, holds));
+}
+
+QString VELDataProvider::entryOf(const QString& file) const
+{
+    return file.startsWith(m_workPath) ? file.mid(m_workPath.size()) : file;
+}
+
 void VELDataProvider::moveTo(const QString& folder, bool own)
 {
     if (folder != m_workPath) {
         releaseWorkPath();
+        m_held.clear();
         m_workPath = folder;
         m_ownsWorkPath = own;
         m_loadedFile.clear();

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "FailureContext.h"
+
+#include <memory>
+#include <vector>
+
 #include "IVELDataProvider.h"
 
 #include <functional>
@@ -58,6 +63,13 @@ public:
     bool getDataChanged() const override { return m_dataChanged; }
     void setDataChanged(bool changed) override { m_dataChanged = changed; }
 
+    /// While the provider works in its folder, a failure on a file in `folder`, its work folder or one inside it,
+    /// concerns an entry of the user's file. Ends when the work folder changes.
+    void holdFor(const QString& folder, const QString& userFile,
+                 FailureContext::Holds holds = FailureContext::Holds::Input);
+    /// The path of a file of the work folder inside it.
+    QString entryOf(const QString& file) const;
+
 protected:
     /// `kind` is the overview's word for what is held. Without a folder the provider makes a private one.
     VELDataProvider(QString kind, const QString& folder);
@@ -99,4 +111,5 @@ private:
     bool m_dataChanged = false;
     mutable std::mutex m_iniMutex;
     mutable std::unique_ptr<MIRIniFile> m_configIni;
+    std::vector<std::unique_ptr<FailureContext::FolderScope>> m_held;
 };

@@ -88,13 +88,9 @@ void VELProjectReader::beginRead(const QString& name)
     m_oldModel = m_newFuncDataModel = {};
 }
 
-void VELProjectReader::namingFile(const IVELDataProvider& provider, const std::function<void()>& step) const
+void VELProjectReader::readingFile(const std::function<void()>& step) const
 {
-    try {
-        step();
-    } catch (const ORBException& failure) {
-        throwFileError(FileOperation::Read, m_fileName, QString(failure.message()).remove(provider.getWorkPath()));
-    }
+    FailureContext::concerning({.file = m_fileName}, step);
 }
 
 bool VELProjectReader::isOutOfDate(const IVELDataProvider& provider) const
@@ -108,7 +104,7 @@ ORBModel VELProjectReader::runUpdate(IVELUpdateService& service, IVELDataProvide
     service.setOldProjModel(m_oldModel);
     service.setOldFuncDataModel(m_newFuncDataModel);
     service.setPopupProgressForm(form);
-    namingFile(provider, [&] {
+    readingFile([&] {
         QString text;
         const bool isProject = dynamic_cast<IVELBidDataProvider*>(&provider) != nullptr;
         if (isProject ? service.updateBid() : service.updateJob(VELUpdateNodeKind::unit, nullptr, text))
@@ -169,7 +165,7 @@ void VELBaseBidProjectReader::readFromPath(const QString& folder, IVELBidDataPro
 
 void VELBaseBidProjectReader::loadModels(const IVELBidDataProvider& provider)
 {
-    namingFile(provider, [&] {
+    readingFile([&] {
         m_oldModel = m_bidModel = loadORBModel(provider.getBidFile());
         m_newFuncDataModel = loadORBModel(assureFuncDataFile(provider));
     });
@@ -243,16 +239,12 @@ void VELBaseJobProjectReader::read(const QString& file, QString& password, bool 
     if (QString log; recover && logFileExist(loaded->getORBFilesPath(), log))
         VELDebugLogUtils::getInstance()->log(extractFileName(log) + QStringLiteral(" is not replayed"));
 
-    namingFile(*loaded, [&] {
+    readingFile([&] {
         m_oldModel = m_jobModel = loadORBModel(loaded->getJobORBFile());
         const QString funcDataFile = assureFuncDataFile(*loaded);
         m_newFuncDataModel = funcData ? funcData : loadORBModel(funcDataFile);
     });
-    try {
-        CfgUtils::checkCanOpen(m_jobModel);
-    } catch (const VELException& refusal) {
-        throwFileError(FileOperation::Read, file, refusal.message());
-    }
+    readingFile([&] { CfgUtils::checkCanOpen(m_jobModel); });
     dealOldModel(m_jobModel);
 
     if (update && isOutOfDate(*loaded)) {

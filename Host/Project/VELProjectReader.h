@@ -18,8 +18,8 @@ protected:
     static void loadAskingPassword(const std::function<void()>& load, const std::function<bool()>& askAgain);
     /// Forgets the models of the last read.
     void beginRead(const QString& name);
-    /// Runs a step of the read. A failure of the data model then names the file being read, not the work folder.
-    void namingFile(const IVELDataProvider& provider, const std::function<void()>& step) const;
+    /// Runs a step of the read. A failure that names no file of its own concerns the file being read.
+    void readingFile(const std::function<void()>& step) const;
     bool isOutOfDate(const IVELDataProvider& provider) const;
     /// Runs the service on the old model and the function data, and returns the new model.
     ORBModel runUpdate(IVELUpdateService& service, IVELDataProvider& provider, IVELProgressForm* form);

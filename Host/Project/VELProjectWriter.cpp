@@ -33,10 +33,10 @@ Provider& required(Provider* provider, const QString& file)
 /// A project's sums can reach a figure that its readers refuse although every row of its units is sound, such as
 /// when two units together reach the largest figure. Such a project is refused before anything is written, rather
 /// than written as a file that cannot be opened.
-void checkFigures(const ORBModel& bid, const IVELBidDataProvider& provider, const QString& file)
+void checkFigures(const ORBModel& bid, const IVELBidDataProvider& provider)
 {
-    namingEntry(FileOperation::Write, file, provider.getWorkPath(), provider.getBidFile(),
-                [&] { evaluateEveryField(bid); });
+    FailureContext::concerning(FailureContext::contentOf(FileOperation::Write, provider.getBidFile()),
+                               [&] { evaluateEveryField(bid); });
 }
 
 /// Saves the model when one is given, and returns the one that the work folder then holds.
@@ -71,8 +71,9 @@ void writeArchive(const QString& file, IVELDataProvider& provider, const ORBMode
 void VELBidProjectWriter::write(const QString& file, IVELBidDataProvider* provider, const ORBModel& bid,
                                 const ORBModel& funcData)
 {
+    const FailureContext::OutputScope writing(file);
     const ORBModel saved = saveOrLoad(bid, required(provider, file).getBidFile());
-    checkFigures(saved, *provider, file);
+    checkFigures(saved, *provider);
     writeArchive(file, *provider, funcData,
                  {{Overview::name, getProjectDescription(saved)},
                   {Overview::fileType, getFileType(saved)},
@@ -106,6 +107,7 @@ QString VELBidProjectWriter::getTaxAdjustID(const ORBModel& bid) const
 void VELJobProjectWriter::write(const QString& file, IVELJobDataProvider* provider, const ORBModel& unit,
                                 const ORBModel& funcData)
 {
+    const FailureContext::OutputScope writing(file);
     const ORBModel saved = saveOrLoad(unit, required(provider, file).getJobORBFile());
     writeArchive(file, *provider, funcData,
                  {{Overview::name, optionValue(saved, pfnProjectName).toString()},

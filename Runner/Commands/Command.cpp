@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -34,13 +33,6 @@ QStringList& inputs()
     return files;
 }
 
-/// Every file given on the command line.
-QStringList& givenFiles()
-{
-    static QStringList files;
-    return files;
-}
-
 } // namespace
 
 std::map<std::string, const Command*>& Command::all()
@@ -57,7 +49,6 @@ void addFile(CLI::App& app, const std::string& name, QString& file, const std::s
             throw CLI::ValidationError(name, "the file name is not UTF-8");
         if (file.startsWith(u':')) // Qt would look among the program's resources
             file.prepend(QStringLiteral("./"));
-        givenFiles() << file;
     };
     app.add_option_function<std::string>(name, store, description)->required()->type_name("FILE");
 }
@@ -73,21 +64,18 @@ void noteInput(const QString& file)
     inputs() << file;
 }
 
-QString namingInputs(const QString& message)
+void runOnInputs(const std::function<void()>& run)
 {
-    const QStringList& files = inputs();
-    const auto named = [&message](const QString& file) {
-        return message.contains(file) || message.contains(QFileInfo(file).fileName());
-    };
-    if (files.isEmpty() || std::any_of(givenFiles().begin(), givenFiles().end(), named))
-        return message;
-    QStringList quoted;
-    for (const QString& file : files)
-        quoted << u'"' + file + u'"';
-    return quoted.join(QStringLiteral(" and ")) + QStringLiteral(": ") + message;
+    try {
+        run();
+    } catch (...) {
+        if (inputs().size() == 1)
+            FailureContext::concern({.file = inputs().front()});
+        throw;
+    }
 }
 
-void checkOutput(const QString& file, FileKind kind, const QStringList& inputs)
+std::unique_ptr<FailureContext::OutputScope> checkOutput(const QString& file, FileKind kind, const QStringList& inputs)
 {
     // By identity and not by path: a second name of the input, or its folder mounted elsewhere, is the input too.
     for (const QString& input : inputs) {
@@ -95,6 +83,7 @@ void checkOutput(const QString& file, FileKind kind, const QStringList& inputs)
             throwFileError(FileOperation::Write, file, QStringLiteral("it is the input"));
     }
     checkKind(FileOperation::Write, file, kind);
+    return std::make_unique<FailureContext::OutputScope>(file);
 }
 
 void print(const QByteArray& utf8)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FailureContext.h"
 #include "HostSession.h"
 
 #include <CLI/App.hpp>
@@ -34,7 +35,7 @@ struct Command
         : name(commandName), summary(commandSummary), declare([](CLI::App& app) -> Action {
               const auto arguments = std::make_shared<Arguments>();
               arguments->declare(app);
-              return [arguments](const Invocation& call) { arguments->run(call); };
+              return [arguments](const Invocation& call) { runOnInputs([&] { arguments->run(call); }); };
           })
     {
         all().emplace(name, this);
@@ -59,16 +60,17 @@ enum class FileKind {
 };
 
 /// These throw MIRException for a file whose extension is of another kind, and for an output that is an input.
-/// `checkInput` also notes the file as one that the command works on.
+/// `checkInput` also notes the file as one that the command works on. While the scope that `checkOutput` gives lives,
+/// the command's work makes that file.
 void checkInput(const QString& file, FileKind kind);
-void checkOutput(const QString& file, FileKind kind, const QStringList& inputs = {});
+[[nodiscard]] std::unique_ptr<FailureContext::OutputScope> checkOutput(const QString& file, FileKind kind,
+                                                                       const QStringList& inputs = {});
 
 /// Notes a file that the command works on, of whatever kind.
 void noteInput(const QString& file);
-/// `message` as it stands when it names a file given on the command line, else led by the names of the files that the
-/// command works on. A failure deep in a project names a node, an entry or a row, and the user must also learn which
-/// file holds them.
-QString namingInputs(const QString& message);
+/// Runs a command. A failure deep in a project names a node, an entry or a row, and when it says nothing of the file
+/// that holds them, that is the one file that the command works on.
+void runOnInputs(const std::function<void()>& run);
 
 /// Writes a result to the standard output, as it stands.
 void print(const QByteArray& utf8);

@@ -38,7 +38,7 @@ struct Contrast
     {
         checkInput(submitted, FileKind::Priced);
         checkInput(audited, FileKind::Priced);
-        checkOutput(audit, FileKind::CurrentAudit, {submitted, audited});
+        const auto writing = checkOutput(audit, FileKind::CurrentAudit, {submitted, audited});
 
         QString refusal = QStringLiteral("The two projects were not contrasted");
         std::optional<YARMessageBox::PresenterScope> presenter;

@@ -19,7 +19,7 @@ struct Edit
     void run(const Invocation& call) const
     {
         checkInput(audit, FileKind::Audit);
-        checkOutput(output, FileKind::CurrentAudit, {audit, commands});
+        const auto writing = checkOutput(output, FileKind::CurrentAudit, {audit, commands});
         const EditScript script(commands);
         const HostSession host(call.setup, audit);
         EditSession session(host);

@@ -18,7 +18,7 @@ struct Generate
     void run(const Invocation& call) const
     {
         checkInput(priced, FileKind::Priced);
-        checkOutput(audit, FileKind::CurrentAudit, {priced});
+        const auto writing = checkOutput(audit, FileKind::CurrentAudit, {priced});
         const HostSession session(call.setup, priced);
         session.write(session.read(rateLock ? KAVTransData::RateLock : KAVTransData::Standard), audit);
     }

@@ -16,7 +16,7 @@ struct Pack
 
     void run(const Invocation& call) const
     {
-        checkOutput(priced, FileKind::Priced, {json});
+        const auto writing = checkOutput(priced, FileKind::Priced, {json});
         packFile(json, priced, call.setup.password);
     }
 };

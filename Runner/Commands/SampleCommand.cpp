@@ -26,7 +26,7 @@ struct Sample
 
     void run(const Invocation& call) const
     {
-        checkOutput(output, outdated ? FileKind::Audit : FileKind::Priced);
+        const auto writing = checkOutput(output, outdated ? FileKind::Audit : FileKind::Priced);
         if (outdated)
             return writeOutdatedSample(call.setup, output, options);
         writeSample(output, options, call.setup.password);

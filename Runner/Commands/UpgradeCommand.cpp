@@ -17,7 +17,7 @@ struct Upgrade
     void run(const Invocation& call) const
     {
         checkInput(audit, FileKind::Audit);
-        checkOutput(output, FileKind::CurrentAudit, {audit});
+        const auto writing = checkOutput(output, FileKind::CurrentAudit, {audit});
         const HostSession session(call.setup, audit);
         const OpenFile open = session.read();
         // Replacing the output is the last step: messages that cannot be printed fail the command before it.

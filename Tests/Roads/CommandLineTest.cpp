@@ -238,11 +238,13 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
         {{"upgrade", "no-unit.kav5"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "no-config.kav5"}, "no-config.kav5", noConfig},
         {{"upgrade", "no-copy.kav5"},
-         "Cannot read \"no-copy.kav5: ORBFiles/EditorSHFile/ORBFiles/VEL5.ORB\"",
+         "Cannot read \"no-copy.kav5\": ORBFiles/EditorSHFile/ORBFiles/VEL5.ORB",
          "the submitted side lists it, but it is missing"},
         {{"upgrade", "empty-config.kav5"}, "empty-config.kav5", "ORBFiles/Config.ini lists the file of no node"},
         // The submitted side is unpacked into the audited one's folder, and named as the user's own file.
-        {{"contrast", "empty-unit.vel5", "priced.vel5"}, "empty-unit.vel5: ORBFiles/VEL5.ORB", "the file is empty"},
+        {{"contrast", "empty-unit.vel5", "priced.vel5"},
+         "(reading \"empty-unit.vel5\": ORBFiles/VEL5.ORB)",
+         "the file is empty"},
         {{"edit", "no-unit.kav5", "edits.json"}, "no-unit.kav5", "node 5 lacks its file ORBFiles/VEL5.ORB"},
         {{"upgrade", "unlisted.kav5"}, "unlisted.kav5", "node 5 has no file entry in ORBFiles/Config.ini"},
         {{"edit", "unlisted.kav5", "edits.json"}, "unlisted.kav5", "node 5 has no file entry in ORBFiles/Config.ini"},
@@ -451,14 +453,15 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
     const QString unit = "ORBFiles/VEL5.ORB";
     const QString bid = "ORBFiles/ZAK4/Bid.ORB";
     const QString bill = "table FBFX:BQItem, row 1, field ";
+    const QString unitCulprit = "工程BidNodeID=5,转换失败:";
     const Unsound cases[] = {
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "Quantity * 2", "\"bad.vel5\": 工程BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "Quantity * 2", unitCulprit,
          bill + "Quantity: circular formula"},
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "RMBNum(1e300)", "\"bad.vel5\": 工程BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "RMBNum(1e300)", unitCulprit,
          bill + "QuantityExpr: 1e+300 is too large to be written in capitals"},
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e300 * 1e300", "\"bad.vel5\": 工程BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e300 * 1e300", unitCulprit,
          bill + "QuantityExpr: a figure overflows"},
-        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e13", "\"bad.vel5\": 工程BidNodeID=5",
+        {unit, ptnFBFXBQItem, pfnBQItemID, 1, pfnQuantityExpr, "1e13", unitCulprit,
          "is beyond the largest figure, 1e+15"},
         {bid, ptnBidNode, pfnBidNodeID, 5, pfnPID, 99, "\"bad.vel5\": " + bid,
          "table BidNode, row 5, field PID: node 5 \"1号楼土建工程\" lies under node 99, which the project does not "
@@ -529,13 +532,15 @@ TEST_F(CommandLine, NamesTheEntryOfTheUsersFileThatFails)
     }
 
     const std::tuple<QStringList, QString> cases[] = {
-        {{"generate", "cut-priced.vel5"}, "工程BidNodeID=5,转换失败:cannot load the model cut-priced.vel5: " + unit},
-        {{"edit", "cut-audit.kav5", "edits.json"}, "cannot load the model cut-audit.kav5: " + unit},
+        {{"generate", "cut-priced.vel5"},
+         "工程BidNodeID=5,转换失败:the file is cut short (reading \"cut-priced.vel5\": " + unit + ")"},
+        {{"edit", "cut-audit.kav5", "edits.json"},
+         "Cannot read \"cut-audit.kav5\": " + unit + ": the file is cut short"},
         {{"upgrade", "cut-old.kav5"},
-         "升级失败请重试: node 5, " + unit + ": cannot load the model cut-old.kav5: " + unit},
+         "升级失败请重试: node 5: the file is cut short (reading \"cut-old.kav5\": " + unit + ")"},
     };
     for (const auto& [arguments, culprit] : cases)
-        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, ": the file is cut short");
+        expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, "the file is cut short");
 }
 
 TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
@@ -546,8 +551,10 @@ TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
         SCOPED_TRACE(bytes);
         const auto [exitCode, out, error] = costauditWithin(bytes, {"generate", "priced.vel5", "-o", "out.kav5"});
         EXPECT_EQ(exitCode, 1);
-        EXPECT_TRUE(error.contains(QRegExp(R"(^costaudit: .*"(priced.vel5|out.kav5)[":].*: File too large\n$)")) &&
-                    !error.contains("costaudit-"))
+        EXPECT_TRUE(
+            error.contains(QRegExp(
+                R"(^costaudit: Cannot write "out.kav5".*: File too large(; "priced.vel5" is untouched)?\n$)")) &&
+            !error.contains("costaudit-"))
             << error;
         EXPECT_EQ(m_folder.files(), QStringList{"priced.vel5"});
         EXPECT_EQ(leftovers(), QStringList());
@@ -560,7 +567,8 @@ TEST_F(CommandLine, RefusesATemporaryFolderThatIsMissing)
     const QStringList atRoot = QDir::root().entryList({"costaudit-*"}, QDir::AllEntries | QDir::Hidden);
     const QString absent = path("absent");
     expectRefusal({"generate", "priced.vel5", "-o", "out.kav5"}, "priced.vel5",
-                  "no temporary folder: Cannot create the folder \"" + absent + "\": No such file or directory",
+                  "no folder can be made in the temporary folder \"" + absent +
+                      "\" (TMPDIR): No such file or directory",
                   {"TMPDIR=" + absent});
     EXPECT_EQ(QDir::root().entryList({"costaudit-*"}, QDir::AllEntries | QDir::Hidden), atRoot);
 }
@@ -579,11 +587,11 @@ TEST_F(CommandLine, NamesTheUsersFileOrTheTemporaryFolderWhenScratchFilesCannotB
         rlim_t bytes;
         QString named;
     } cases[] = {
-        {sample, 200, "\"out.vel5: ORBFiles/"},
-        {sample, 16 << 10, "\"out.vel5: ORBFiles/"},
-        {sample + QStringList{"--single-unit"}, 16 << 10, "\"out.vel5: ORBFiles/VEL.ORB\""},
+        {sample, 200, "\"out.vel5\": ORBFiles/"},
+        {sample, 16 << 10, "\"out.vel5\": ORBFiles/"},
+        {sample + QStringList{"--single-unit"}, 16 << 10, "\"out.vel5\": ORBFiles/VEL.ORB in the temporary folder"},
         // Made of a priced sample and its audit, each in a folder of the output's own.
-        {{"sample", "out.kav5", "--outdated", "--units", "1", "--bills", "1"}, 20 << 10, "\"out.kav5: sample."},
+        {{"sample", "out.kav5", "--outdated", "--units", "1", "--bills", "1"}, 20 << 10, "\"out.kav5\": sample."},
         {{"pack", "priced.json", "-o", "out.vel5"}, 8 << 10, "\"out.vel5\""},
     };
     for (const auto& [arguments, bytes, named] : cases) {

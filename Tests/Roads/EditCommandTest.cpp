@@ -227,7 +227,8 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         const Outcome outcome = edit("{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [2]}, " + entry);
         EXPECT_EQ(outcome.exitCode, 1);
         // The entry's file names the failure, and nothing more leads it.
-        EXPECT_TRUE(outcome.err.startsWith("costaudit: \"commands.json\", entry 2: ") && outcome.err.contains(cause))
+        EXPECT_TRUE(outcome.err.startsWith("costaudit: Cannot read \"commands.json\": entry 2: ") &&
+                    outcome.err.contains(cause))
             << outcome.err;
         EXPECT_FALSE(fileExists(path("edited.kav5")));
     }

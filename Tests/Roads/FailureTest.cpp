@@ -161,10 +161,13 @@ protected:
         return operations;
     }
 
-    /// It names the file and the cause, or is one of the upgrade's fixed texts, whose cause is in the log.
+    /// It names the file and the cause, before the cause or after a fixed text, or is one of the upgrade's fixed texts,
+    /// whose cause is in the log.
     static bool isClear(const QString& error)
     {
-        return error.contains(QRegExp("\".+\": the operation was refused|^升级失败请重试$|^升级送审编辑数据失败$"));
+        return error.contains(QRegExp("^Cannot [^\"]*\"[^\"]+\".*: the operation was refused|"
+                                      "the operation was refused \\(\\w+ [^\"]*\"[^\"]+\"|"
+                                      "^升级失败请重试$|^升级送审编辑数据失败$"));
     }
 };
 

@@ -133,8 +133,8 @@ TEST_F(Generate, OneRefusedUnitFailsTheProjectWithItsText)
     const Outcome run = costaudit({"generate", priced, "-o", "audit.kav5"});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QString("costaudit: \"%1\": 工程BidNodeID=%2,转换失败:当前工程为19清单体验版工程，"
-                               "暂不支持在结算审核模块中编辑，敬请期待正式版！\n")
+    EXPECT_EQ(run.err, QString("costaudit: 工程BidNodeID=%2,转换失败:当前工程为19清单体验版工程，"
+                               "暂不支持在结算审核模块中编辑，敬请期待正式版！ (reading \"%1\": ORBFiles/VEL%2.ORB)\n")
                            .arg(priced)
                            .arg(refusedID));
     EXPECT_EQ(m_folder.files(), QStringList{"priced.vel5"});

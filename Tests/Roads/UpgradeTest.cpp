@@ -434,7 +434,7 @@ TEST_F(Upgrade, ARefusalEndsTheUpgradeAndLeavesTheFile)
     EXPECT_EQ(failureOf(KAVQueryBidCanUpdateEvent(), {}), "1007 不许升级");
     EXPECT_EQ(failureOf(KAVQueryJobCanUpdateEvent(), CBidEditorVELFileName), "1007 不许升级");
     EXPECT_EQ(failureOf(KAVQueryJobCanUpdateEvent(), CVELFileName.arg(secondUnitID)),
-              "0 升级失败请重试: node 6, ORBFiles/VEL6.ORB: 不许升级");
+              "0 升级失败请重试: node 6: 不许升级");
 
     EXPECT_EQ(log.lines().filter("node 6: 不许升级").size(), 1);
     EXPECT_TRUE(readFile(file) == content);

@@ -66,6 +66,9 @@ TEST(Show, APricedProjectHasItsTreeAndItsUnitsWithAmountsAlone)
     EXPECT_THAT(norms.toStdString(), ContainsRegex("基层处理 +[0-9.]+\n[^\n]*超高增加"));
     EXPECT_TRUE(norms.simplified().endsWith("Total " + tree.last().section(' ', -1))) << norms;
 
-    EXPECT_THROW_WITH(showFile(file, rootNodeID, "secret"), MIRException, "a.vel5\": it has no unit of node 0");
+    EXPECT_THROW_WITH(showFile(file, rootNodeID, "secret"), MIRException,
+                      "a.vel5\": node 0 is the project, not a unit; its units are nodes 5, 6 and 8");
+    EXPECT_THROW_WITH(showFile(file, 3, "secret"), MIRException,
+                      "a.vel5\": node 3 is a building, not a unit; its units are nodes 5, 6 and 8");
     EXPECT_THROW_WITH(showFile(file), MIRException, "password");
 }

@@ -22,12 +22,11 @@ void deleteSessionFiles(const IVELDataProvider& provider)
     KAVUtils::deleteGridSettingStatusFile(provider.getORBFilesPath());
 }
 
-void refuseModelWithoutSubmittedSide(const ORBModel& model, const IVELDataProvider& provider, const QString& file,
-                                     const QString& modelFile)
+void refuseModelWithoutSubmittedSide(const ORBModel& model, const QString& file, const QString& modelFile)
 {
     if (KAVUtils::hasSubmittedSide(model))
         return;
-    const QString entry = QString(modelFile).remove(includeTrailingPathDelimiter(provider.getWorkPath()));
     throwFileError(FileOperation::Read, file,
-                   QStringLiteral("it is no audit: %1 holds no submitted values").arg(entry));
+                   QStringLiteral("it is no audit: %1 holds no submitted values")
+                       .arg(FailureContext::contentOf(FileOperation::Read, modelFile).entry));
 }

@@ -46,10 +46,9 @@ Provider& providerIn(Provider* const* slot)
 QString formatOpenMessages(const QStringList& messages);
 /// Deletes the command logs and the state of the grids, which belong to the work on the priced file.
 void deleteSessionFiles(const IVELDataProvider& provider);
-/// Refuses an audit whose model, read from `modelFile` of the provider, holds no submitted values: a priced model
+/// Refuses an audit whose model, read from `modelFile`, holds no submitted values: a priced model
 /// whose overview says that it is an audit, which would be stamped one without its audit data or its submitted side.
-void refuseModelWithoutSubmittedSide(const ORBModel& model, const IVELDataProvider& provider, const QString& file,
-                                     const QString& modelFile);
+void refuseModelWithoutSubmittedSide(const ORBModel& model, const QString& file, const QString& modelFile);
 
 /// The settings, progress and messages of a reader of either kind, between the host's reader and the audit product's
 /// interface. The new-job service is borrowed.

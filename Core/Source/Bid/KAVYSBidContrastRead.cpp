@@ -7,6 +7,7 @@
 #include "KAVUtils.h"
 #include "MIRFiles.h"
 #include "PrivateFolders.h"
+#include "VELDataProvider.h"
 #include "VELDebugLogUtils.h"
 #include "VELORBUtils.h"
 
@@ -63,7 +64,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
 
         const QString temporary = KAVUtils::getUniqueKAVTempPath();
         const auto removeTemporary = qScopeGuard([&temporary] { PrivateFolders::release(temporary); });
-        PrivateFolders::setSource(temporary, submittedFile);
+        const FailureContext::FolderScope copyOfSubmitted(temporary, submittedFile, FailureContext::Holds::Input);
         copySubmittedFiles(submittedProvider->getWorkPath(), temporary);
         report(ReadProgress::submittedRead);
         m_newFuncDataModel = {};
@@ -81,7 +82,8 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
             return;
         }
         replaceSubmittedCopy(**provider, temporary);
-        PrivateFolders::setSource(getEditorFolder(providerIn(provider).getORBFilesPath()), submittedFile);
+        dynamic_cast<VELDataProvider&>(providerIn(provider))
+            .holdFor(getEditorFolder(providerIn(provider).getORBFilesPath()), submittedFile);
         report(ReadProgress::auditedRead);
 
         m_oldModel = {};

@@ -34,7 +34,7 @@ void KAVYSBidProjectReader::read(const QString& file, IVELBidDataProvider** prov
         const MainProgressScope progress(m_progressForm, ReadProgress::openProjectTitle, showProgress);
         report(ReadProgress::opening);
         VELBidProjectReader::read(file, provider, password, updated, backUp, update, queryPassword, recover, true);
-        refuseModelWithoutSubmittedSide(m_bidModel, providerIn(provider), file, providerIn(provider).getBidFile());
+        refuseModelWithoutSubmittedSide(m_bidModel, file, providerIn(provider).getBidFile());
         KAVUtils::requireNodeFiles(providerIn(provider), file, KAVUtils::NodeEntry::Optional);
         requireWholeSubmittedCopy(providerIn(provider));
         finishOpening(file, providerIn(provider), update);
@@ -120,7 +120,7 @@ void KAVYSBidProjectReader::loadMissingModels(const IVELBidDataProvider& provide
 void KAVYSBidProjectReader::createBackupProvider(IVELBidDataProvider* source)
 {
     m_backupProvider = std::make_unique<VELBidDataProvider>(CfgUtils::checkCanOpen);
-    PrivateFolders::setSource(m_backupProvider->getWorkPath(), PrivateFolders::sourceOf(source->getWorkPath()));
+    m_backupProvider->holdFor(m_backupProvider->getWorkPath(), m_fileName);
     VELFileUtils::copyDirectory(source->getORBFilesPath(), m_backupProvider->getWorkPath());
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString unitFailedText = QStringLiteral("工程BidNodeID=%1,转换失败:%2");
+const QString unitFailedText = QStringLiteral("工程BidNodeID=%1,转换失败:");
 
 } // namespace
 
@@ -47,13 +47,15 @@ void KAVTransitionThread::run()
 {
     const std::lock_guard working(m_working);
     try {
-        buildJobModel();
-        priceAhead(m_unitModel);
+        FailureContext::concerning(FailureContext::contentOf(FileOperation::Read, m_task.filePath), [&] {
+            buildJobModel();
+            priceAhead(m_unitModel);
+        });
     } catch (...) {
         const QString message = currentExceptionMessage();
         VELDebugLogUtils::getInstance()->log(message);
         m_ok = false;
-        m_links.errorText.setIfEmpty(unitFailedText.arg(intToStr(m_task.node.id()), message));
+        m_links.errorText.setIfEmpty(currentExceptionMessageLedBy(unitFailedText.arg(intToStr(m_task.node.id()))));
     }
 }
 

@@ -86,7 +86,7 @@ void KAVTransitionThreadManager::execThreads()
     if (m_exception)
         std::rethrow_exception(m_exception);
     if (const QString text = m_errorText.get(); !text.isEmpty())
-        throw MIRException(text, buildFailedCode);
+        throw MIRException::named(text, buildFailedCode); // each worker says what its failure concerns
     if (interrupted)
         throw MIRException(QStringLiteral("The program quit before all units were built"), buildFailedCode);
 }

@@ -51,8 +51,7 @@ void KAVYSJobProjectReader::read(const QString& file, QString& password, bool qu
     } else if (VELFileExtUtils::isKAV5File(file)) {
         report(ReadProgress::opening);
         hostRead();
-        refuseModelWithoutSubmittedSide(m_jobModel, providerIn(&m_dataProvider), file,
-                                        providerIn(&m_dataProvider).getJobORBFile());
+        refuseModelWithoutSubmittedSide(m_jobModel, file, providerIn(&m_dataProvider).getJobORBFile());
         requireWholeSubmittedCopy(providerIn(&m_dataProvider));
         finishOpening(file, update);
     } else {

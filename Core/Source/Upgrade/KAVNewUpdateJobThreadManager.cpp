@@ -15,14 +15,11 @@ namespace {
 
 const QString updateFailedText = QStringLiteral("升级失败请重试");
 
-/// The fixed text alone would send the user to retry what fails the same way every time.
-QString failureOf(const ORBRecord& node, const QString& cause)
+/// The fixed text alone would send the user to retry what fails the same way every time. Call it inside a catch block
+/// only.
+QString currentFailureOf(const ORBRecord& node)
 {
-    const QString file = getUnitFileName(node.asEnum<NodeType>(pfnNodeType), node.id());
-    return QStringLiteral("%1: node %2, %3/%4: %5")
-        .arg(updateFailedText)
-        .arg(node.id())
-        .arg(CVELFilesFolderName, file, cause);
+    return currentExceptionMessageLedBy(QStringLiteral("%1: node %2: ").arg(updateFailedText).arg(node.id()));
 }
 
 } // namespace
@@ -49,12 +46,16 @@ void KAVNewUpdateJobThread::run()
     const std::lock_guard working(m_working);
     // A node that fails or has no file takes no turn, and must not hold up those after it.
     const auto giveUpTurn = qScopeGuard([this] { m_turns->endTurn(m_node.id()); });
+    const IVELJobFileInfo* entry = m_service->provider().findJobFileInfo(m_node.id());
+    const FailureSubject unitFile =
+        entry ? FailureContext::contentOf(FileOperation::Read, entry->getFilePath()) : FailureSubject();
     try {
-        m_service->updateNodeDataInThread(m_node, m_mutex, *m_changed, nullptr);
+        FailureContext::concerning(unitFile,
+                                   [&] { m_service->updateNodeDataInThread(m_node, m_mutex, *m_changed, nullptr); });
     } catch (...) {
         const QString cause = currentExceptionMessage();
         VELDebugLogUtils::getInstance()->log(QStringLiteral("node %1: %2").arg(m_node.id()).arg(cause));
-        Q_EMIT updateFialed(failureOf(m_node, cause));
+        Q_EMIT updateFialed(currentFailureOf(m_node));
     }
 }
 
@@ -100,7 +101,7 @@ void KAVNewUpdateJobThreadManager::execThreads()
     if (m_exception)
         std::rethrow_exception(m_exception);
     if (interrupted || !m_errorText.isEmpty())
-        throw VELException(interrupted ? updateFailedText : m_errorText);
+        throw VELException::named(interrupted ? updateFailedText : m_errorText);
 }
 
 void KAVNewUpdateJobThreadManager::threadEnd()

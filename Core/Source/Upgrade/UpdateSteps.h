@@ -37,7 +37,7 @@ void requireConsent(Query query)
     QString message;
     query(canUpdate, message);
     if (!canUpdate)
-        throw VELException(message, updateRefusedCode);
+        throw VELException::named(message, updateRefusedCode); // the plug-in's own text, as it stands
 }
 
 /// A file that does not say which template it is on counts as being on another.

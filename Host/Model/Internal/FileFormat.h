@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "MIRStrings.h"
 #include "Store.h"
 
 #include <array>
@@ -18,15 +19,22 @@ struct Limit
 {
     void check(quint64 count) const
     {
-        if (count > most)
-            throw ORBException(QStringLiteral("a model file holds at most %1 %2").arg(most).arg(what));
+        if (count <= most)
+            return;
+        if (isSize) {
+            throw ORBException(QStringLiteral("the model would hold %1 of %3, and a model file holds at most %2")
+                                   .arg(dataSizeText(count), dataSizeText(most), QLatin1String(what)));
+        }
+        throw ORBException(QStringLiteral("a model file holds at most %1 %2").arg(most).arg(what));
     }
 
     quint64 most;
     const char* what;
+    /// Whether `most` counts bytes, and is given as a size.
+    bool isSize = false;
 };
 
-constexpr Limit contentLimit{256 << 20, "bytes of content"};
+constexpr Limit contentLimit{256 << 20, "content", true};
 constexpr Limit memoryLimit{2048, "MiB of data once loaded"};
 constexpr Limit databaseLimit{256, "databases"};
 constexpr Limit tableLimit{4096, "tables in a database"};

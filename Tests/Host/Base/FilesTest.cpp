@@ -5,6 +5,7 @@
 #include "MIRZipFile.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 TEST(Files, ErrorsNameFileAndCause)
@@ -42,7 +43,7 @@ TEST(Files, AFullDiskLeavesTheOldFileWhole)
         bound.set(1000); // enough for a lock file
         const QString text(2000, 'v');
         EXPECT_THROW_WITH(MIRIniFile(folder.path("a.ini")).writeString("section", "key", text), MIRException,
-                          "a.ini\": File too large");
+                          "a.ini\" in the temporary folder \"" + QDir::tempPath() + "\": File too large");
     }
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(folder.files(), QStringList{"file"});

@@ -147,7 +147,7 @@ TEST(ModelFile, BadFilesAreNamedWithTheirCause)
     };
     for (const auto& [bytes, cause] : cases) {
         const QString path = folder.write("bad.ORB", bytes);
-        EXPECT_THROW_WITH(VELShareORBUtils::loadORBModel(path), ORBException, path + ": " + cause);
+        EXPECT_THROW_WITH(VELShareORBUtils::loadORBModel(path), ORBException, '"' + path + "\": " + cause);
     }
     EXPECT_THROW_WITH(VELShareORBUtils::loadORBModel(folder.path("absent.ORB")), ORBException, "absent.ORB");
 }
