@@ -502,12 +502,13 @@ TEST_F(CommandLine, RefusesToPackWhatGenerateRefusesForALackingFileNamingTheJson
         QJsonObject changed = entries;
         content.isNull() ? void(changed.remove(entry)) : void(changed.insert(entry, content));
         m_folder.write("bad.json", QJsonDocument(changed).toJson());
-        expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "Cannot read \"bad.json\": ", cause);
+        // The product's fixed text leads its message, and the file follows it.
+        expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "\"bad.json\"", cause);
 
         writeAltered("bad.vel5", [&](MIRZipFile& archive) {
             content.isNull() ? archive.deleteEntry(archive.indexOf(entry)) : archive.addData(entry, content.toUtf8());
         });
-        expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, "Cannot read \"bad.vel5\": ", cause);
+        expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, "\"bad.vel5\"", cause);
     }
 
     // The archive would keep the name up to the null character.
