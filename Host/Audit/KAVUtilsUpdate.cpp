@@ -1,5 +1,7 @@
 #include "KAVUtils.h"
 
+#include "Exceptions.h"
+
 #include "VELORBUtils.h"
 
 #include <algorithm>
@@ -56,7 +58,7 @@ ORBModel KAVUtils::loadAuditModel(const QString& file)
 {
     ORBModel model = VELShareORBUtils::loadORBModel(file);
     if (!hasSubmittedSide(model))
-        throw ORBException(QStringLiteral("cannot load the model %1: %2").arg(file, noSubmittedSideText));
+        throw ORBException(FailureContext::subjectOf(FileOperation::Read, file), noSubmittedSideText);
     return model;
 }
 

@@ -110,14 +110,17 @@ void VELDataProvider::saveToFile(const QString& target, const QString& overviewF
 
 void VELDataProvider::checkModels(const QString& target) const
 {
-    const QString source = PrivateFolders::sourceOf(m_workPath);
-    const auto [operation, file] =
-        source.isEmpty() ? std::pair(FileOperation::Write, target) : std::pair(FileOperation::Read, source);
+    // A model that came with the file that was loaded is at fault in that file; one made since, in the target.
+    const FailureSubject subject = m_loadedFile.isEmpty()
+                                       ? FailureSubject{.file = target, .operation = FileOperation::Write}
+                                       : FailureSubject{.file = m_loadedFile};
     const ModelCheck check = modelCheck(target);
     for (const QString& model : findFiles(m_workPath)) {
         if (!isModelFileName(model))
             continue;
-        namingEntry(operation, file, m_workPath, model, [&] {
+        FailureSubject ofModel = subject;
+        ofModel.entry = entryOf(model);
+        FailureContext::concerning(ofModel, [&] {
             const ORBModel sound = decodeModel(readFile(model));
             if (check)
                 check(model, sound);

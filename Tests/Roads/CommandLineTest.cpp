@@ -289,8 +289,8 @@ TEST_F(CommandLine, RefusesAnAuditThatCarriesADamagedOrForeignModelItDoesNotLoad
             altered.addData(entry, content);
             altered.saveToFile(path("altered.kav5"));
             expectRefusal({"upgrade", "altered.kav5", "-o", "out.kav5"}, "altered.kav5", cause);
-            expectRefusal({"edit", "altered.kav5", "unit6.json", "-o", "out.kav5"}, "altered.kav5",
-                          entry + ": " + cause);
+            expectRefusal({"edit", "altered.kav5", "unit6.json", "-o", "out.kav5"}, "\"altered.kav5\": " + entry,
+                          cause);
         }
     }
 }
@@ -317,7 +317,7 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
         {"empty.vel5", "empty.vel5", noKind},
         {"other.vel5", "other.vel5", noKind},
         {"audited.vel5", "BidNodeID=5", "An audit was found in the place of a priced model"},
-        {"planted.vel5", "planted.vel5: " + planted, copyCause},
+        {"planted.vel5", "\"planted.vel5\": " + planted, copyCause},
     };
     for (const auto& [input, culprit, cause] : cases) {
         expectRefusal({"generate", input, "-o", "out.kav5"}, culprit, cause);
@@ -325,7 +325,7 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
         expectRefusal({"contrast", "priced.vel5", input, "-o", "out.kav5"}, culprit, cause);
     }
     expectRefusal({"generate", "planted-unit.vel5", "-o", "out.kav5"},
-                  "planted-unit.vel5: ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", copyCause);
+                  "\"planted-unit.vel5\": ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", copyCause);
 }
 
 TEST_F(CommandLine, RefusesAnAuditWhoseSubmittedCopyIsThereButNotWhole)
@@ -379,7 +379,7 @@ TEST_F(CommandLine, RefusesAnAuditWhoseSubmittedCopyIsThereButNotWhole)
             QStringList arguments{command, "partial.kav5", "-o", "out.kav5"};
             if (arguments[0] == "edit")
                 arguments.insert(2, "edits.json");
-            expectRefusal(arguments, "partial.kav5: " + test.culprit, test.cause);
+            expectRefusal(arguments, "\"partial.kav5\": " + test.culprit, test.cause);
         }
     }
 
