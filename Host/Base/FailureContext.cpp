@@ -184,7 +184,7 @@ QString FailureContext::temporaryFolderText()
 
 QString FailureContext::excerpt(const QString& text)
 {
-    constexpr qsizetype longest = 80;
+    constexpr qsizetype longest = 120;
     const qsizetype lineEnd = text.indexOf(u'\n');
     const qsizetype end = std::min(lineEnd < 0 ? text.size() : lineEnd, longest);
     return end == text.size() ? text : text.left(end) + QStringLiteral("…");

@@ -130,10 +130,10 @@ QString Scanner::expectName()
 
 void Scanner::fail(const QString& cause) const
 {
-    constexpr int mostShown = 120;
-    const QString shown = m_text.size() > mostShown ? m_text.left(mostShown) + QStringLiteral("...") : m_text;
-    throw ORBException(
-        QStringLiteral("malformed expression \"%1\": %2 at position %3").arg(shown, cause, intToStr(m_position + 1)));
+    // The cause may name a part of the text, which may be as long as the text itself.
+    using FailureContext::excerpt;
+    throw ORBException(QStringLiteral("malformed expression \"%1\": %2 at position %3")
+                           .arg(excerpt(m_text), excerpt(cause), intToStr(m_position + 1)));
 }
 
 } // namespace orb

@@ -102,6 +102,17 @@ TEST_F(Language, BadTextsAreRefusedWithTheirCause)
     }
     EXPECT_EQ(bill.expression("Quantity"), "Value * 2");
     EXPECT_THROW_WITH(bills[0].evalExpr("Code + 1"), ORBException, "'O'Neil' is not a number");
+
+    // A message quotes a line or so of the text, however long the text and the name that it lacks.
+    for (const QString& name : {QString(1'000'000, 'a'), "Value +\n" + QString(1'000'000, 'b')}) {
+        try {
+            bill.setExpression("Quantity", name);
+            ADD_FAILURE() << "accepted";
+        } catch (const ORBException& failure) {
+            EXPECT_LT(failure.message().size(), 400) << failure.message().left(400);
+            EXPECT_FALSE(failure.message().contains('\n'));
+        }
+    }
 }
 
 TEST_F(Language, AValueBehindALinkFollowsAnIdChangeAndItsRollback)
