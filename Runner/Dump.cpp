@@ -176,9 +176,11 @@ QByteArray dumpFileText(const QString& file, const QString& password)
                        QStringLiteral("it would not open as a priced file: ") + failure.cause());
 }
 
-/// What generate refuses a priced project for lacking: a node's file, the list of files, or any unit.
+/// What generate refuses a priced project for lacking: a node's file, the list of files, or any unit; and for holding a
+/// submitted-side copy.
 void requireWholeProject(const IVELDataProvider& opened, const QString& culprit)
 {
+    KAVUtils::refusePlantedCopy(opened, culprit);
     if (const auto* project = dynamic_cast<const IVELBidDataProvider*>(&opened)) {
         KAVUtils::requireNodeFiles(*project, culprit, KAVUtils::NodeEntry::Required);
         KAVUtils::requireUnitFiles(*project, culprit);

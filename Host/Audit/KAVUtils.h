@@ -5,6 +5,7 @@
 
 class IKAVClassificationConfig;
 class IVELBidDataProvider;
+class IVELDataProvider;
 class IVELContextService;
 
 /// The audit product's shared utilities, defined in several files named by topic. They keep no state and work on
@@ -47,6 +48,9 @@ void requireNodeFiles(const IVELBidDataProvider& provider, const QString& file, 
 
 /// Refuses, naming `file`, a project without a unit, of which there is nothing to audit.
 void requireUnitFiles(const IVELBidDataProvider& provider, const QString& file);
+/// Refuses, naming `file` and the entry, a priced project or unit that holds a file of a submitted-side copy: only
+/// generating writes one, whole, and what was planted would be taken for the submitted side's own.
+void refusePlantedCopy(const IVELDataProvider& priced, const QString& file);
 /// A new, empty folder that only this user can enter, ending in "/". The caller removes it when done with it, and not
 /// before: made anew, it would be open to others.
 QString getUniqueKAVTempPath();

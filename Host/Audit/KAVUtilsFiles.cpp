@@ -125,3 +125,14 @@ void KAVUtils::requireUnitFiles(const IVELBidDataProvider& provider, const QStri
     if (provider.getJobCount() == 0)
         throwUnitMissing(file, QStringLiteral("it holds no unit"));
 }
+
+void KAVUtils::refusePlantedCopy(const IVELDataProvider& priced, const QString& file)
+{
+    const QStringList planted = findFiles(getEditorFolder(priced.getORBFilesPath()));
+    if (planted.isEmpty())
+        return;
+    FailureSubject subject = FailureContext::subjectOf(FileOperation::Read, file);
+    subject.entry = planted.first().mid(priced.getWorkPath().size());
+    throw VELException(subject,
+                       QStringLiteral("a priced file holds no submitted-side copy, which only generating writes"));
+}

@@ -326,6 +326,9 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
     }
     expectRefusal({"generate", "planted-unit.vel5", "-o", "out.kav5"},
                   "\"planted-unit.vel5\": ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", copyCause);
+    // What pack writes, generate takes.
+    m_folder.write("planted.json", outputOf({"dump", "planted.vel5"}).toUtf8());
+    expectRefusal({"pack", "planted.json", "-o", "packed.vel5"}, "\"planted.json\": " + planted, copyCause);
 }
 
 TEST_F(CommandLine, RefusesAnAuditWhoseSubmittedCopyIsThereButNotWhole)

@@ -1,7 +1,6 @@
 #include "KAVYSBidProjectReader.h"
 
 #include "Build/BuildSteps.h"
-#include "Build/SubmittedCopy.h"
 #include "Contrast/ContrastCheck.h"
 #include "Contrast/KAVBidCompareModelBuilder.h"
 #include "KAVUtils.h"
@@ -56,7 +55,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
         const std::unique_ptr<IVELBidDataProvider> submittedProvider(&providerIn(&submittedSlot));
         // A listed file that is missing is damage, not a unit that this side lacks.
         KAVUtils::requireNodeFiles(*submittedProvider, submittedFile, KAVUtils::NodeEntry::Optional);
-        refusePlantedCopy(*submittedProvider);
+        KAVUtils::refusePlantedCopy(*submittedProvider, submittedFile);
         trace("read shFileName begin");
         const ORBModel submitted = takeContrastSide(*submittedProvider);
         VELORBUtils::saveModelToFile(submitted, submittedProvider->getBidFile());
@@ -72,7 +71,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
 
         readSide(auditedFile, provider);
         KAVUtils::requireNodeFiles(providerIn(provider), auditedFile, KAVUtils::NodeEntry::Optional);
-        refusePlantedCopy(providerIn(provider));
+        KAVUtils::refusePlantedCopy(providerIn(provider), auditedFile);
         trace("read sdFileName begin");
         const ORBModel audited = takeContrastSide(providerIn(provider));
         deleteSessionFiles(**provider);

@@ -50,6 +50,7 @@ void KAVYSBidProjectReader::generateAudit(const QString& file, IVELBidDataProvid
 {
     KAVUtils::requireNodeFiles(providerIn(provider), file, KAVUtils::NodeEntry::Required);
     KAVUtils::requireUnitFiles(providerIn(provider), file);
+    KAVUtils::refusePlantedCopy(providerIn(provider), file);
     deleteSessionFiles(**provider);
     report(ReadProgress::copyingSides);
     m_oldModel = {};

@@ -63,18 +63,9 @@ void refuseAuditBeyondBounds(const QString& priced, const QString& password)
                            .arg(MIRZipBounds::entries));
 }
 
-QString refusePlantedCopy(const IVELDataProvider& priced)
-{
-    QString editorFolder = getEditorFolder(priced.getORBFilesPath());
-    if (const QStringList planted = findFiles(editorFolder); !planted.isEmpty())
-        throwFileError(FileOperation::Read, planted.first(),
-                       QStringLiteral("a priced file holds no submitted-side copy, which only generating writes"));
-    return editorFolder;
-}
-
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)
 {
-    const QString editorFolder = refusePlantedCopy(provider);
+    const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder);
     copyOverview(provider, editorFolder);
     if (type == KAVProductType::Settlement)
@@ -83,7 +74,7 @@ void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductT
 
 void copyUnitToSubmittedSide(const IVELDataProvider& provider)
 {
-    const QString editorFolder = refusePlantedCopy(provider);
+    const QString editorFolder = getEditorFolder(provider.getORBFilesPath());
     VELFileUtils::copyDirectory(provider.getORBFilesPath(), editorFolder, false, false, true, true, true);
     copyOverview(provider, editorFolder);
     if (const QString takeOffs = provider.getWorkPath() + c_sZOTQtys; directoryExists(takeOffs))

@@ -6,9 +6,6 @@
 #include "IVELDataProvider.h"
 #include "KAVTypes.h"
 
-/// Refuses a priced project or unit that holds files of a submitted-side copy: only generating writes one, whole, and
-/// what was planted would be taken for the submitted side's own. Returns the copy's folder.
-QString refusePlantedCopy(const IVELDataProvider& priced);
 /// Refuses, before it is unpacked, a priced file whose audit would hold more entries than an archive may: the audit
 /// holds the file's own entries and a copy of its files folder and overview besides. An archive that cannot be opened
 /// here, such as one whose password is yet to be asked for, is left to the read.

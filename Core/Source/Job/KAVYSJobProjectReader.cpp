@@ -69,6 +69,7 @@ void KAVYSJobProjectReader::read(const QString& file, QString& password, bool qu
 
 void KAVYSJobProjectReader::generateAudit(const QString& file, IVELJobDataProvider& provider)
 {
+    KAVUtils::refusePlantedCopy(provider, file);
     saveUnitFiles(provider);
     report(ReadProgress::copyingSides);
     deleteSessionFiles(provider);

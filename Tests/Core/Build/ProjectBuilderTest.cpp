@@ -125,21 +125,17 @@ TEST_F(ProjectBuilder, ASettlementKeepsItsContractFiguresAndItsBasisFiles)
     EXPECT_EQ(findFiles(getEditorFolder(provider.getORBFilesPath()), "签证.txt").size(), 1);
 }
 
-TEST_F(ProjectBuilder, ANodeWithoutItsFileIsPassedOverAndAFileInTheCopyIsRefused)
+TEST_F(ProjectBuilder, ANodeWithoutItsFileIsPassedOverAndAnOverviewInTheCopyStays)
 {
     open();
     const IVELJobFileInfo* lost = m_provider->getJobFileInfos(1);
     deleteFile(lost->getFilePath());
-    // Generating writes the whole copy: an overview already there would be taken for the submitted side's.
     const QString editorFolder = getEditorFolder(m_provider->getORBFilesPath());
     forceDirectories(editorFolder);
-    writeFileAtomically(editorFolder + c_sOverViewFileName, "planted");
-    EXPECT_THROW_WITH(generate(), MIRException, "a priced file holds no submitted-side copy");
-    EXPECT_EQ(findFiles(editorFolder), QStringList{editorFolder + c_sOverViewFileName}) << "nothing is copied";
-
-    deleteTree(editorFolder);
+    writeFileAtomically(editorFolder + c_sOverViewFileName, "earlier");
     generate();
     EXPECT_EQ(m_provider->getNodeIdentValue(lost->getNodeID(), c_sINKAVHash), "");
+    EXPECT_EQ(readFile(editorFolder + c_sOverViewFileName), "earlier");
 }
 
 TEST_F(ProjectBuilder, AFailedCopyStopsTheBuildBeforeAnythingIsOverwritten)
