@@ -67,9 +67,9 @@ private:
 
 [[noreturn]] void refuseSize(FileOperation operation, const QString& fileName, qint64 size)
 {
+    const SizeBeyond sizes = sizeBeyondText(size, MIRIniFile::largestFile);
     throwFileError(operation, fileName,
-                   QStringLiteral("it holds %1, and an ini file may hold at most %2")
-                       .arg(dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
+                   QStringLiteral("it holds %1, and an ini file may hold at most %2").arg(sizes.size, sizes.most));
 }
 
 /// Whether errno holds a cause that only a write gives. Qt names no cause of a failed write, or a vague one, and its

@@ -73,6 +73,17 @@ QString dataSizeText(quint64 bytes)
     return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), decimals, QLocale::DataSizeIecFormat);
 }
 
+SizeBeyond sizeBeyondText(quint64 size, quint64 most)
+{
+    const auto oneDecimal = [](quint64 bytes) {
+        return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
+    };
+    if (size <= most || oneDecimal(size) != oneDecimal(most))
+        return {dataSizeText(size), dataSizeText(most)};
+    const auto bytes = [](quint64 count) { return QLocale::c().toString(count) + QStringLiteral(" bytes"); };
+    return {bytes(size), QStringLiteral("%1 (%2)").arg(dataSizeText(most), bytes(most))};
+}
+
 QString boolToStr(bool value, bool useWords)
 {
     if (useWords)

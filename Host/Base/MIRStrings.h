@@ -16,6 +16,15 @@ QString floatToStr(double value);
 /// A number of bytes as "512 MiB" or "2.2 GiB".
 QString dataSizeText(quint64 bytes);
 
+/// A size beyond a bound and the bound, as texts that show the excess: in bytes where the two would read alike, as
+/// "1048577 bytes" and "1 MiB (1048576 bytes)".
+struct SizeBeyond
+{
+    QString size;
+    QString most;
+};
+SizeBeyond sizeBeyondText(quint64 size, quint64 most);
+
 /// "True" and "False" when `useWords`, else "-1" and "0".
 QString boolToStr(bool value, bool useWords = false);
 

@@ -201,8 +201,9 @@ void MIRZipFile::checkEntry(quint64 index, const QString& name, quint64 size) co
     if (m_reader->isEncrypted() && !m_reader->isEncrypted(index) && !name.endsWith('/'))
         refuse(QStringLiteral("is not locked, though the archive is"));
     if (const auto [most, kind] = boundOf(name); size > most) {
+        const SizeBeyond sizes = sizeBeyondText(size, most);
         refuse(QStringLiteral("would unpack to %1, and %2 may hold at most %3")
-                   .arg(dataSizeText(size), QLatin1String(kind), dataSizeText(most)));
+                   .arg(sizes.size, QLatin1String(kind), sizes.most));
     }
 }
 
@@ -246,18 +247,21 @@ void MIRZipFile::addFoldersOf(const QString& name, QSet<QString>& folders) const
 
 void MIRZipFile::checkUnpackedSize() const
 {
-    const auto refuse = [&](const QString& cause) {
-        throw MIRZipException(
-            MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
-            QStringLiteral("its entries would unpack to %1, %2").arg(dataSizeText(m_unpackedSize), cause));
+    const auto refuse = [&](const QString& size, const QString& cause) {
+        throw MIRZipException(MIRZipException::Reason::UnsafeEntry, m_reader->fileName(),
+                              QStringLiteral("its entries would unpack to %1, %2").arg(size, cause));
     };
-    if (m_unpackedSize > MIRZipBounds::total)
-        refuse(QStringLiteral("and an archive may hold at most %1").arg(dataSizeText(MIRZipBounds::total)));
+    if (m_unpackedSize > MIRZipBounds::total) {
+        const SizeBeyond sizes = sizeBeyondText(m_unpackedSize, MIRZipBounds::total);
+        refuse(sizes.size, QStringLiteral("and an archive may hold at most %1").arg(sizes.most));
+    }
     const quint64 packed = m_reader->archiveSize();
     if (m_unpackedSize > std::max(MIRZipBounds::floor, MIRZipBounds::ratio * packed)) {
-        refuse(QStringLiteral("%1 times the archive's own %2, and an archive may unpack to at most %3 times its size")
-                   .arg(m_unpackedSize / std::max<quint64>(packed, 1))
-                   .arg(dataSizeText(packed))
+        // One decimal, so that a ratio just beyond the bound does not read as the bound.
+        const double times = static_cast<double>(m_unpackedSize) / static_cast<double>(std::max<quint64>(packed, 1));
+        refuse(dataSizeText(m_unpackedSize),
+               QStringLiteral("%1 times the archive's own %2, and an archive may unpack to at most %3 times its size")
+                   .arg(QString::number(times, 'f', 1), dataSizeText(packed))
                    .arg(MIRZipBounds::ratio));
     }
 }

@@ -44,9 +44,10 @@ void refuseOverviewBeyondAudit(const MIRIniFile& overview, const QString& file)
     for (const QString& key : overview.keys(Overview::project))
         size += key.toUtf8().size() + overview.readString(Overview::project, key).toUtf8().size() + 2;
     if (size > MIRIniFile::largestFile) {
+        const SizeBeyond sizes = sizeBeyondText(size, MIRIniFile::largestFile);
         throwFileError(FileOperation::Read, file,
                        QStringLiteral("the audit's %1 would hold %2, and an ini file may hold at most %3")
-                           .arg(c_sOverViewFileName, dataSizeText(size), dataSizeText(MIRIniFile::largestFile)));
+                           .arg(c_sOverViewFileName, sizes.size, sizes.most));
     }
 }
 

@@ -22,8 +22,9 @@ struct Limit
         if (count <= most)
             return;
         if (isSize) {
+            const SizeBeyond sizes = sizeBeyondText(count, most);
             throw ORBException(QStringLiteral("the model would hold %1 of %3, and a model file holds at most %2")
-                                   .arg(dataSizeText(count), dataSizeText(most), QLatin1String(what)));
+                                   .arg(sizes.size, sizes.most, QLatin1String(what)));
         }
         throw ORBException(QStringLiteral("a model file holds at most %1 %2").arg(most).arg(what));
     }

@@ -96,11 +96,14 @@ TEST(IniFile, NeitherReadsNorWritesAFileBeyondItsBound)
         content += QByteArray::number(content.size()) + '=' + value + '\n';
     const QString file = folder.write("a.ini", content);
     MIRIniFile ini(file);
-    EXPECT_THROW_WITH(ini.writeString("A", "more", value + value), MIRException,
-                      "a.ini\": it holds 1.0 MiB, and an ini file may hold at most 1 MiB");
+    // Just beyond the bound, the figures are bytes, which show the excess.
+    const QString bound = "and an ini file may hold at most 1 MiB (1048576 bytes)";
+    EXPECT_THROW_WITH(ini.writeString("A", "more", value + value), MIRException, " bytes, " + bound);
     EXPECT_TRUE(readFile(file) == content);
-    folder.write("a.ini", content + "more=" + value + value);
-    EXPECT_THROW_WITH(MIRIniFile{file}, MIRException, "a.ini\": it holds 1.0 MiB, and an ini file may hold at most");
+    const QByteArray larger = content + "more=" + value + value;
+    folder.write("a.ini", larger);
+    EXPECT_THROW_WITH(MIRIniFile{file}, MIRException,
+                      "a.ini\": it holds " + QString::number(larger.size()) + " bytes, " + bound);
 }
 
 TEST(IniFile, ParsesAContentOnceAndRewritesNoFileThatHoldsTheChangesAlready)
