@@ -316,7 +316,8 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
     const std::tuple<QString, QString, QString> cases[] = {
         {"empty.vel5", "empty.vel5", noKind},
         {"other.vel5", "other.vel5", noKind},
-        {"audited.vel5", "BidNodeID=5", "An audit was found in the place of a priced model"},
+        {"audited.vel5", "BidNodeID=5",
+         "An audit was found in the place of a priced model (reading \"audited.vel5\": ORBFiles/VEL5.ORB)"},
         {"planted.vel5", "\"planted.vel5\": " + planted, copyCause},
     };
     for (const auto& [input, culprit, cause] : cases) {

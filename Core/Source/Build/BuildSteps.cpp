@@ -37,7 +37,8 @@ void refuseAuditedModel(const ORBModel& model)
 ORBModel loadPricedUnit(const QString& file)
 {
     ORBModel unit = VELShareORBUtils::loadORBModel(file, false, true, false);
-    refuseAuditedModel(unit);
+    // A contrast's submitted unit lies in the audit's copy of its side: the file is what names the culprit.
+    FailureContext::concerning(FailureContext::subjectOf(FileOperation::Read, file), [&] { refuseAuditedModel(unit); });
     return unit;
 }
 
