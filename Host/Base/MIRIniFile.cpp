@@ -10,8 +10,10 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <deque>
+#include <map>
 
 // QSettings only ever sees a scratch copy. It caches files by path, size and time, and on the real file that would
 // hide a quick replacement, report a malformed file only once, and leave lock files in a project's folder.
@@ -86,22 +88,6 @@ QString writeCauseOr(int cause, const QString& otherwise)
     return isWriteError(cause) ? qt_error_string(cause) : otherwise;
 }
 
-/// Why the copy that QSettings failed to write cannot be written, which it keeps to itself: writing as much as an ini
-/// file may hold into the copy's place gives the system's cause, as a full disk.
-QString causeOfFailedCopy(const QString& path)
-{
-    const QString unknown = QStringLiteral("its temporary copy cannot be written");
-    QFile probe(path);
-    errno = 0;
-    if (!probe.open(QIODevice::WriteOnly))
-        return writeCauseOr(errno, unknown);
-    const QByteArray room(static_cast<int>(MIRIniFile::largestFile) + 1, ' ');
-    const bool written = probe.write(room) == room.size() && probe.flush();
-    const int cause = errno;
-    probe.close();
-    return written ? unknown : writeCauseOr(cause, unknown);
-}
-
 /// Why QSettings could not read the copy, which it keeps to itself: opening the copy again gives the system's cause,
 /// as of too many open files.
 QString causeOfFailedRead(const QString& path)
@@ -163,51 +149,80 @@ Sections load(const QString& fileName)
     return parse(content, fileName);
 }
 
-QStringList sortedValues(const Sections& sections)
+/// A section's or a key's name as QSettings reads it back: letters, digits, "_", "-" and "." as they are, every other
+/// character as "%XX" or "%UXXXX". A section named "General" would be read as the keys of no section.
+QByteArray escapedName(const QString& name, bool isSection)
 {
-    QStringList values;
-    for (const auto& section : sections)
-        values += section.values();
-    values.sort();
-    return values;
+    if (isSection && name == QLatin1String("General"))
+        return "%General";
+    QByteArray escaped;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80 && (std::isalnum(unit) || unit == '_' || unit == '-' || unit == '.'))
+            escaped += static_cast<char>(unit);
+        else if (unit <= 0xFF)
+            escaped += '%' + QByteArray::number(unit, 16).toUpper().rightJustified(2, '0');
+        else
+            escaped += "%U" + QByteArray::number(unit, 16).toUpper().rightJustified(4, '0');
+    }
+    return escaped;
+}
+
+/// A value as QSettings reads it back into the same text: control characters and the halves of a pair escaped, quotes
+/// where a separator or an edge space would otherwise split or trim it, and a leading "@" doubled.
+QByteArray escapedValue(const QString& value)
+{
+    static const std::map<char16_t, const char*> named{{'\a', "\\a"}, {'\b', "\\b"}, {'\f', "\\f"},
+                                                       {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+                                                       {'\v', "\\v"}, {'"', "\\\""}, {'\\', "\\\\"}};
+    QByteArray escaped = value.startsWith(u'@') ? QByteArrayLiteral("@") : QByteArray();
+    bool needsQuotes = false;
+    bool afterHex = false; // a hex digit after an escape "\x.." would be read as part of it
+    for (const QChar c : value) {
+        const char16_t unit = c.unicode();
+        needsQuotes |= unit == ';' || unit == ',' || unit == '=';
+        const bool isHexDigit = unit < 0x80 && std::isxdigit(unit);
+        if (const auto name = named.find(unit); name != named.end()) {
+            escaped += name->second;
+            afterHex = false;
+        } else if (unit <= 0x1F || c.isSurrogate() || (afterHex && isHexDigit)) {
+            escaped += "\\x" + QByteArray::number(unit, 16);
+            afterHex = true;
+        } else {
+            escaped += QString(c).toUtf8();
+            afterHex = false;
+        }
+    }
+    if (needsQuotes || escaped.startsWith(' ') || escaped.endsWith(' '))
+        escaped = '"' + escaped + '"';
+    return escaped;
+}
+
+/// The content of an ini file that holds the sections.
+QByteArray serialised(const Sections& sections)
+{
+    QByteArray content;
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        content += '[' + escapedName(section.key(), true) + "]\n";
+        for (auto entry = section->begin(); entry != section->end(); ++entry)
+            content += escapedName(entry.key(), false) + '=' + escapedValue(*entry) + '\n';
+        content += '\n';
+    }
+    return content;
 }
 
 void save(const QString& fileName, const Sections& sections)
 {
-    if (sections.isEmpty())
-        return writeFileAtomically(fileName, QByteArray());
-
-    const ScratchFile scratch(FileOperation::Write, fileName);
-    QSettings settings(scratch.path(), QSettings::IniFormat);
-    bool hasSurrogates = false;
-    for (auto section = sections.begin(); section != sections.end(); ++section) {
-        for (auto entry = section->begin(); entry != section->end(); ++entry) {
-            settings.setValue(section.key() + '/' + entry.key(), *entry);
-            hasSurrogates |= std::ranges::any_of(*entry, [](QChar c) { return c.isSurrogate(); });
-        }
-    }
-    // With a codec QSettings encodes one UTF-16 unit at a time and ruins a pair; its escapes keep the pair.
-    if (!hasSurrogates)
-        settings.setIniCodec("UTF-8");
-    errno = 0;
-    settings.sync();
-    // QSettings overlooks a failure to write out its buffer, as on a full disk, and names no cause of any.
-    const int cause = errno;
-    const auto failCopy = [&] {
-        throwFileError(FileOperation::Write, fileName,
-                       isWriteError(cause) ? qt_error_string(cause) : causeOfFailedCopy(scratch.path()));
-    };
-    if (settings.status() != QSettings::NoError)
-        failCopy();
-    const QByteArray content = readFile(scratch.path());
+    const QByteArray content = serialised(sections);
     if (holdsNull(content))
         throwFileError(FileOperation::Write, fileName, QStringLiteral("an ini file cannot hold a null character"));
     if (content.size() > MIRIniFile::largestFile)
         refuseSize(FileOperation::Write, fileName, content.size());
-    // QSettings may place a key elsewhere, as one of no section, but must keep every value.
-    if (const Sections read = parse(content, fileName);
-        read != sections && sortedValues(read) != sortedValues(sections))
-        failCopy();
+    // What is written must read back as it was meant: a value that would not is refused, and nothing is written.
+    if (const Sections read = parse(content, fileName); read != sections) {
+        throwFileError(FileOperation::Write, fileName,
+                       QStringLiteral("its values would not read back as they were written"));
+    }
     writeFileAtomically(fileName, content);
 }
 
