@@ -131,9 +131,9 @@ void KAVYSJobProjectReader::updateEditorFile()
         if (updateSingleUnit(*service))
             saveModelToFile(service->getNewProjModel(), copy.getJobORBFile());
     } catch (...) {
-        const QString cause = currentExceptionMessage();
-        VELDebugLogUtils::getInstance()->log(cause);
-        throw MIRException(editorUpdateFailedText + QStringLiteral(": ") + cause, -1);
+        VELDebugLogUtils::getInstance()->log(currentExceptionMessage());
+        // The fixed text leads, and what the failure concerns follows the cause.
+        throw MIRException::named(currentExceptionMessageLedBy(editorUpdateFailedText + QStringLiteral(": ")), -1);
     }
 }
 

@@ -55,6 +55,10 @@ TEST(FailureContext, NamesAPathAsTheUserKnowsItWhenTheFailureIsMade)
             writing.emplace(output);
         EXPECT_EQ(failing(operation, path), message);
     }
+    // A value that the output cannot hold is no fault of the temporary folder.
+    const FailureContext::OutputScope writing(output);
+    EXPECT_EQ(composeFailure(FailureContext::contentOf(FileOperation::Write, work + "ORBFiles/VEL5.ORB"), "too large"),
+              "Cannot write \"out.kav5\": ORBFiles/VEL5.ORB: too large");
     PrivateFolders::release(work);
 }
 
