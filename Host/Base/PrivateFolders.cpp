@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,8 @@ struct Registry
     std::mutex mutex;
     std::map<QString, RunLock> runs;              ///< by temporary folder
     std::map<QString, QString> temporaryOfFolder; ///< of each folder not yet released
+    /// Locks of ended runs whose folders this process could not wholly remove: held until it ends, and then left.
+    std::vector<std::unique_ptr<QLockFile>> abandonedLocks;
 };
 
 /// Never destroyed: a folder that outlives the process must keep its lock file, which the system then no longer holds,
@@ -149,16 +152,23 @@ void PrivateFolders::removeAbandoned()
         const QRegularExpressionMatch lock = ownLockName.match(lockName);
         if (!lock.hasMatch())
             continue;
-        const std::unique_ptr<QLockFile> abandoned = takeLock(temporary.absoluteFilePath(lockName));
+        std::unique_ptr<QLockFile> abandoned = takeLock(temporary.absoluteFilePath(lockName));
         if (!abandoned)
             continue; // its run is alive, or it is no lock of ours
         const QString runFolders = prefix + lock.captured(1) + '-' + '*';
+        bool removed = true;
         // Only a folder of this user: a link of that name, or another's folder, was put there by someone else, and
         // removing its content would empty what is not ours.
         for (const QFileInfo& folder :
              temporary.entryInfoList({runFolders}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
             if (ownFolderName.match(folder.fileName()).hasMatch() && folder.ownerId() == ::geteuid())
-                QDir(folder.absoluteFilePath()).removeRecursively();
+                removed = QDir(folder.absoluteFilePath()).removeRecursively() && removed;
+        }
+        // A folder that is still there keeps the lock, as `release` keeps it, so that a later run tries again.
+        if (!removed) {
+            Registry& folders = registry();
+            const std::lock_guard guard(folders.mutex);
+            folders.abandonedLocks.push_back(std::move(abandoned));
         }
     }
 }

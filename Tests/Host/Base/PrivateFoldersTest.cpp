@@ -67,6 +67,10 @@ TEST_F(PrivateFoldersTest, AFolderThatCannotBeRemovedKeepsItsLockUntilItIsGone)
     EXPECT_EXIT(std::_Exit(PrivateFolders::release(makePinnedFolder()) ? 1 : 0), testing::ExitedWithCode(0), "");
     ASSERT_EQ(folders().size(), 1);
     ASSERT_EQ(locks().size(), 1);
+    // A later run that cannot remove it either leaves the lock as well, or no run after it would remove the folder.
+    EXPECT_EXIT((PrivateFolders::removeAbandoned(), std::_Exit(0)), testing::ExitedWithCode(0), "");
+    ASSERT_EQ(folders().size(), 1);
+    ASSERT_EQ(locks().size(), 1);
     ASSERT_TRUE(pin(QDir::temp().filePath(folders().first() + "/kept"), false));
     PrivateFolders::removeAbandoned();
     EXPECT_EQ(leftovers(), QStringList());
