@@ -67,6 +67,16 @@ void expectResourcesOfEveryUnit(const SavedProject& project)
     }
 }
 
+ORBRecordList rowsDescribedAs(const ORBTable& table, const ORBRecord& like)
+{
+    ORBRecordList rows;
+    for (const ORBRecord& row : table) {
+        if (row.asString(pfnDescription) == like.asString(pfnDescription))
+            rows.add(row);
+    }
+    return rows;
+}
+
 class ContrastLife : public ContrastRoad
 {};
 
@@ -117,15 +127,16 @@ TEST_F(ContrastLife, IsReopenedEditedAndUpgradedWithItsSubmittedSideIntact)
     }
 }
 
-TEST_F(ContrastLife, ADeletedNodeRowOfTheProjectSummaryStaysWithItsSubmittedValues)
+TEST_F(ContrastLife, ADeletedRowOfTheProjectSummaryStaysWithItsSubmittedValues)
 {
     writeSamples();
     ASSERT_TRUE(contrast());
     const ORBTable before = businessTable(SavedProject(m_output).bid(), ptnSummary);
     QStringList ids;
-    for (const ORBRecord& row : rowsLinkedTo(before, pfnSummaryItemType, static_cast<int>(SummaryItemType::Node)))
+    for (const ORBRecord& row : before)
         ids << row.asString(pfnSummaryID);
-    ASSERT_GE(ids.count(), 3);
+    ASSERT_GE(rowsLinkedTo(before, pfnSummaryItemType, static_cast<int>(SummaryItemType::Node)).count(), 3);
+    ASSERT_LT(rowsLinkedTo(before, pfnSummaryItemType, static_cast<int>(SummaryItemType::Node)).count(), ids.count());
     // All in one edit, so that each deletion meets the others.
     m_folder.write(
         "commands.json",
@@ -136,12 +147,12 @@ TEST_F(ContrastLife, ADeletedNodeRowOfTheProjectSummaryStaysWithItsSubmittedValu
     const SavedProject edited(path("edited.kav5"));
     const ORBTable after = businessTable(edited.bid(), ptnSummary);
     EXPECT_EQ(after.recordCount(), before.recordCount());
-    for (const QString& id : ids) {
-        const ORBRecord was = before.findByID(id.toInt());
+    for (const ORBRecord& was : before) {
         const ORBRecord node = was.masterRecord(pfnBidNodeID);
-        SCOPED_TRACE(node.asString(pfnNodeName));
-        EXPECT_EQ(was.value(pfn_SS_Description), node.value(pfn_SS_NodeName));
-        const ORBRecordList rows = rowsLinkedTo(after, pfnBidNodeID, node.id());
+        SCOPED_TRACE(was.asString(pfnDescription));
+        // A node's row pairs through its node, and any other row by its description.
+        EXPECT_EQ(was.value(pfn_SS_Description), node ? node.value(pfn_SS_NodeName) : was.value(pfnDescription));
+        const ORBRecordList rows = node ? rowsLinkedTo(after, pfnBidNodeID, node.id()) : rowsDescribedAs(after, was);
         ASSERT_EQ(rows.count(), 1);
         EXPECT_TRUE(rows[0].asBoolean(pfnIsRealDel));
         for (const ORBFieldSchema& field : before.tableSchema()) {

@@ -1,6 +1,7 @@
 #include "KAVBidCompareModelBuilder.h"
 
 #include "Build/BuildSteps.h"
+#include "Candidates.h"
 #include "IKAVProgressForm.h"
 #include "KAVAuditingDBUtils.h"
 #include "KAVNewItemSyncronizer.h"
@@ -63,28 +64,47 @@ bool countsTwice(const ORBRecord& summaryRow, int root)
     return (type == NodeType::SingleItem || type == NodeType::Unit) && node.asInteger(pfnPID) != root;
 }
 
-/// The submitted project's row of each of its nodes, by the node's id there.
-QHash<int, ORBRecord> submittedNodeRows(const ORBTable& submittedSummary)
+bool isNodeRow(const ORBRecord& row)
 {
-    QHash<int, ORBRecord> rows;
-    for (const ORBRecord& row : submittedSummary) {
-        if (!row.isNull(pfnBidNodeID) && row.asEnum<SummaryItemType>(pfnSummaryItemType) == SummaryItemType::Node)
-            rows.insert(row.asInteger(pfnBidNodeID), row);
-    }
-    return rows;
+    return row.asEnum<SummaryItemType>(pfnSummaryItemType) == SummaryItemType::Node;
 }
 
-/// A node's row holds the submitted values of its partner's row, as the row of a generated audit does, so that it has
-/// its twin and outlives a deletion with them.
+/// The submitted project's rows: a node's by the node's id there, any other by its description, as the rows of a
+/// summary pair.
+struct SubmittedSummaryRows
+{
+    explicit SubmittedSummaryRows(const ORBTable& submittedSummary)
+    {
+        for (const ORBRecord& row : submittedSummary) {
+            if (!isNodeRow(row))
+                others.add(row.asString(pfnDescription).trimmed(), row);
+            else if (!row.isNull(pfnBidNodeID))
+                ofNode.insert(row.asInteger(pfnBidNodeID), row);
+        }
+    }
+
+    /// The partner of an audited row: that of its node's partner, or the first unclaimed row of its description.
+    ORBRecord takePartner(const ORBRecord& row)
+    {
+        if (!isNodeRow(row))
+            return others.take(row.asString(pfnDescription).trimmed());
+        const ORBRecord node = row.masterRecord(pfnBidNodeID);
+        if (!node || node.isNull(pfn_SS_BidNodeID))
+            return {};
+        return ofNode.value(node.asInteger(pfn_SS_BidNodeID));
+    }
+
+    QHash<int, ORBRecord> ofNode;
+    Candidates others;
+};
+
+/// A row holds the submitted values of its partner's row, as the row of a generated audit does, so that it has its
+/// twin and outlives a deletion with them.
 void takePartnersSubmittedValues(const ORBTable& summary, const ORBTable& submittedSummary)
 {
-    const QHash<int, ORBRecord> partners = submittedNodeRows(submittedSummary);
+    SubmittedSummaryRows partners(submittedSummary);
     for (const ORBRecord& row : summary) {
-        const ORBRecord node = row.masterRecord(pfnBidNodeID);
-        if (!node || node.isNull(pfn_SS_BidNodeID) ||
-            row.asEnum<SummaryItemType>(pfnSummaryItemType) != SummaryItemType::Node)
-            continue;
-        if (const ORBRecord partner = partners.value(node.asInteger(pfn_SS_BidNodeID)))
+        if (const ORBRecord partner = partners.takePartner(row))
             KAVNewItemSyncronizer::copyFieldsFromSH(row, partner);
     }
 }
