@@ -551,16 +551,19 @@ TEST_F(CommandLine, NamesTheEntryOfTheUsersFileThatFails)
 TEST_F(CommandLine, GivesTheSystemsCauseOfAFailedWrite)
 {
     sample({.units = 1, .bills = 1});
-    // Unpacking the project, saving a unit of the audit, and writing the audit fail in turn.
-    for (const rlim_t bytes : {10 << 10, 24 << 10, 40 << 10}) {
+    // Unpacking the project, saving a unit of the audit, and writing the audit fail in turn, each in the temporary
+    // folder; the first two in the copy of the input, which is untouched.
+    const QString inTemporary =
+        R"(^costaudit: Cannot write "out.kav5"(: ORBFiles/\S+)? in the temporary folder "[^"]+")"
+        R"((?: \(TMPDIR\))?: (Write error: )?File too large)";
+    const std::pair<rlim_t, QString> cases[] = {{10 << 10, inTemporary + R"(; "priced.vel5" is untouched\n$)"},
+                                                {24 << 10, inTemporary + R"(; "priced.vel5" is untouched\n$)"},
+                                                {40 << 10, inTemporary + "\n$"}};
+    for (const auto& [bytes, message] : cases) {
         SCOPED_TRACE(bytes);
         const auto [exitCode, out, error] = costauditWithin(bytes, {"generate", "priced.vel5", "-o", "out.kav5"});
         EXPECT_EQ(exitCode, 1);
-        EXPECT_TRUE(
-            error.contains(QRegExp(
-                R"(^costaudit: Cannot write "out.kav5".*: File too large(; "priced.vel5" is untouched)?\n$)")) &&
-            !error.contains("costaudit-"))
-            << error;
+        EXPECT_TRUE(error.contains(QRegExp(message)) && !error.contains("costaudit-")) << error;
         EXPECT_EQ(m_folder.files(), QStringList{"priced.vel5"});
         EXPECT_EQ(leftovers(), QStringList());
     }
