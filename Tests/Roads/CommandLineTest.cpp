@@ -943,6 +943,20 @@ TEST_F(CommandLine, KeepsThePasswordOnTheAuditAndNowhereElse)
     }
 }
 
+TEST_F(CommandLine, NamesTheFileOfAContrastThatThePasswordDoesNotOpen)
+{
+    outputOf({"sample", "one.vel5", "--units=1", "--bills=1"}, {"COSTAUDIT_PASSWORD=one"});
+    outputOf({"sample", "two.vel5", "--units=1", "--bills=1", "--revised"}, {"COSTAUDIT_PASSWORD=two"});
+    for (const char* password : {"one", "two"}) {
+        const QString locked = password == QLatin1String("one") ? "two.vel5" : "one.vel5";
+        for (const QStringList& pair : {QStringList{"one.vel5", "two.vel5"}, QStringList{"two.vel5", "one.vel5"}}) {
+            expectRefusal(QStringList{"contrast"} + pair + QStringList{"-o", "out.kav5", "--yes"},
+                          "Cannot read \"" + locked + "\"", "the password is wrong",
+                          {QStringLiteral("COSTAUDIT_PASSWORD=") + password});
+        }
+    }
+}
+
 TEST_F(CommandLine, RefusesAPasswordThatIsNotUTF8)
 {
     sample({.units = 1, .bills = 1});
