@@ -46,14 +46,21 @@ QString findDeletionObstacle(const ORBRecord& row)
     return table == ptnResource ? findResourceObstacle(row) : QString();
 }
 
-/// Whether a field of whole numbers would store another figure than the one given: the model rounds it.
-bool isFractionFor(const ORBFieldSchema& field, const QVariant& value)
+/// Why the field would store another value than the number given, which the model rounds to a whole number or takes
+/// as a flag; null when it stores the value as given.
+const char* findNumberObstacle(const ORBFieldSchema& field, const QVariant& value)
 {
-    if (field.dataType != DataType::Integer || field.isExpression() || value.isNull())
-        return false;
+    if (field.isExpression() || value.isNull())
+        return nullptr;
     const std::optional<double> number =
         value.userType() == QMetaType::QString ? parseNumber(value.toString()) : std::optional(value.toDouble());
-    return number && *number != std::trunc(*number);
+    if (!number)
+        return nullptr;
+    if (field.dataType == DataType::Integer && *number != std::trunc(*number))
+        return "holds whole numbers only";
+    if (field.dataType == DataType::Boolean && *number != 0 && *number != 1)
+        return "holds true or false only";
+    return nullptr;
 }
 
 /// Null when the field may take the value.
@@ -72,9 +79,7 @@ const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, cons
         return "is read-only";
     if (isNull && (field.required || (field.owning && field.name != pfnPID)))
         return "needs a value";
-    if (isFractionFor(field, value))
-        return "holds whole numbers only";
-    return nullptr;
+    return findNumberObstacle(field, value);
 }
 
 [[noreturn]] void refuse(const ORBRecord& row, const QString& field, const QString& reason)

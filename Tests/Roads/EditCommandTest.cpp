@@ -209,6 +209,9 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {set("QuantityExpr", "'Description'"), "number"},
         {set("BQItemType", "1.5"), "the field BQItemType in row 1 of FBFX:BQItem holds whole numbers only"},
         {set("BQItemType", "'-0.5'"), "holds whole numbers only"},
+        {set("EstiByMarketRate", "2.5", ptnOption),
+         "the field EstiByMarketRate in row 1 of Option holds true or false only"},
+        {set("EstiByMarketRate", "'-1'", ptnOption), "holds true or false only"},
         // An upgrade would rebuild the unit on the template of another kind, without its submitted rows.
         {set("EstiType", "2", ptnOption),
          "the field EstiType in row 1 of Option cannot be set: it chooses the template"},
