@@ -176,6 +176,13 @@ FailureSubject FailureContext::contentOf(FileOperation operation, const QString&
     return subject;
 }
 
+FailureSubject FailureContext::temporaryFolderSubject()
+{
+    if (outputOfThread.isEmpty())
+        return {.operation = FileOperation::CreateFolder, .temporaryFolder = temporaryFolderText()};
+    return {.file = outputOfThread, .operation = FileOperation::Write, .temporaryFolder = temporaryFolderText()};
+}
+
 QString FailureContext::temporaryFolderText()
 {
     const QString text = QStringLiteral("the temporary folder \"%1\"").arg(PrivateFolders::temporaryFolder());

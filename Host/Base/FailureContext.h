@@ -76,6 +76,9 @@ FailureSubject subjectOf(FileOperation operation, const QString& path);
 /// the fault is not the temporary folder's.
 FailureSubject contentOf(FileOperation operation, const QString& path);
 
+/// What a failure to make a folder in the temporary folder concerns: the output that this thread makes, if any.
+FailureSubject temporaryFolderSubject();
+
 /// The temporary folder as the user knows it, and by which setting it was chosen.
 QString temporaryFolderText();
 

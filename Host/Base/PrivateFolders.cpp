@@ -79,8 +79,7 @@ QString randomID()
 /// The user chose the temporary folder, perhaps by TMPDIR, and no file of the user's is concerned.
 [[noreturn]] void failInTemporaryFolder(const QString& cause)
 {
-    throw MIRException(
-        {.operation = FileOperation::CreateFolder, .temporaryFolder = FailureContext::temporaryFolderText()}, cause);
+    throw MIRException(FailureContext::temporaryFolderSubject(), cause);
 }
 
 /// Takes the run's lock in the temporary folder before its first folder there, so that no folder is ever without one.

@@ -578,6 +578,10 @@ TEST_F(CommandLine, RefusesATemporaryFolderThatIsMissing)
                   "no folder can be made in the temporary folder \"" + absent +
                       "\" (TMPDIR): No such file or directory",
                   {"TMPDIR=" + absent});
+    // A sample is made in the temporary folder before anything is read: the output it was for is named.
+    expectRefusal({"sample", "new.vel5"},
+                  "Cannot write \"new.vel5\" in the temporary folder \"" + absent + "\" (TMPDIR)",
+                  "No such file or directory", {"TMPDIR=" + absent});
     EXPECT_EQ(QDir::root().entryList({"costaudit-*"}, QDir::AllEntries | QDir::Hidden), atRoot);
 }
 
