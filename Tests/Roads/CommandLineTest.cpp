@@ -304,6 +304,8 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
     writeAltered("other.vel5", [](MIRZipFile& zip) { zip.addData("Overview.ini", "[Other]\nKind=Project\n"); });
     writeAltered("audited.vel5",
                  [&](MIRZipFile& zip) { zip.addData("ORBFiles/VEL5.ORB", audit.readEntry("ORBFiles/VEL5.ORB")); });
+    const QString bid = "ORBFiles/ZAK4/Bid.ORB";
+    writeAltered("audited-bid.vel5", [&](MIRZipFile& zip) { zip.addData(bid, audit.readEntry(bid)); });
     // Generating writes the whole submitted-side copy itself, so what a priced file brings of one is planted.
     const QString planted = "ORBFiles/EditorSHFile/Overview.ini";
     writeAltered("planted.vel5", [&](MIRZipFile& zip) { zip.addData(planted, "[Project]\nName=FORGED\n"); });
@@ -318,6 +320,7 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
         {"other.vel5", "other.vel5", noKind},
         {"audited.vel5", "BidNodeID=5",
          "An audit was found in the place of a priced model (reading \"audited.vel5\": ORBFiles/VEL5.ORB)"},
+        {"audited-bid.vel5", "audited-bid.vel5", "An audit was found in the place of a priced model"},
         {"planted.vel5", "\"planted.vel5\": " + planted, copyCause},
     };
     for (const auto& [input, culprit, cause] : cases) {

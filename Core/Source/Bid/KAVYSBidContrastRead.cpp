@@ -108,6 +108,8 @@ ORBModel KAVYSBidProjectReader::takeContrastSide(const IVELBidDataProvider& prov
     ORBModel bid = std::exchange(m_bidModel, {});
     if (!bid)
         bid = VELShareORBUtils::loadORBModel(provider.getBidFile(), true, false, false);
+    // As generating refuses it: a side's audited values would be taken for priced ones.
+    refuseAuditedModel(bid, provider.getBidFile());
     refusePreviewStandard(bid);
     return bid;
 }

@@ -34,11 +34,17 @@ void refuseAuditedModel(const ORBModel& model)
         throw VELException(QStringLiteral("An audit was found in the place of a priced model"));
 }
 
+void refuseAuditedModel(const ORBModel& model, const QString& file)
+{
+    // A contrast's submitted side lies in a folder of the audit's: the file is what names the culprit.
+    FailureContext::concerning(FailureContext::subjectOf(FileOperation::Read, file),
+                               [&] { refuseAuditedModel(model); });
+}
+
 ORBModel loadPricedUnit(const QString& file)
 {
     ORBModel unit = VELShareORBUtils::loadORBModel(file, false, true, false);
-    // A contrast's submitted unit lies in the audit's copy of its side: the file is what names the culprit.
-    FailureContext::concerning(FailureContext::subjectOf(FileOperation::Read, file), [&] { refuseAuditedModel(unit); });
+    refuseAuditedModel(unit, file);
     return unit;
 }
 

@@ -15,6 +15,8 @@ ORBModel loadTemplateFile(const QString& file, bool loadFlag);
 /// Throws VELException for an audit's model found where a priced one must be: its audited values would be taken for
 /// submitted ones, and every row would get a second twin.
 void refuseAuditedModel(const ORBModel& model);
+/// The same, naming the user's file that `file`, the model's own, was unpacked from, and its entry.
+void refuseAuditedModel(const ORBModel& model, const QString& file);
 /// Loads a unit of a priced project, which an audit is made of, and refuses it as above.
 ORBModel loadPricedUnit(const QString& file);
 
