@@ -11,6 +11,8 @@
 #include <qt_windows.h>
 #else
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #endif
 #ifdef __GLIBC__
@@ -45,6 +47,26 @@ PhysicalMemory systemMemory()
 }
 #endif
 
+#ifndef Q_OS_WIN
+/// The descriptors that are open already, such as those that the parent left open: they count against the bound as
+/// any other. Linux lists them; elsewhere, or with no descriptor to spare for the list, each one below the bound is
+/// tried.
+rlim_t openDescriptors(rlim_t bound)
+{
+    rlim_t open = 0;
+    if (DIR* folder = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(folder))
+            open += entry->d_name[0] != '.' ? 1 : 0;
+        ::closedir(folder);
+        return open > 0 ? open - 1 : 0; // the list's own
+    }
+    constexpr rlim_t mostTried = rlim_t(1) << 20;
+    for (rlim_t descriptor = 0; descriptor < std::min(bound, mostTried); ++descriptor)
+        open += ::fcntl(int(descriptor), F_GETFD) != -1 ? 1 : 0;
+    return open;
+}
+#endif
+
 } // namespace
 
 int getCPUCount()
@@ -57,18 +79,24 @@ void reserveOpenFiles(int count)
 {
 #ifndef Q_OS_WIN
     rlimit bound{};
-    const auto wanted = static_cast<rlim_t>(count);
-    if (getrlimit(RLIMIT_NOFILE, &bound) != 0 || bound.rlim_cur >= wanted)
+    if (getrlimit(RLIMIT_NOFILE, &bound) != 0)
+        return;
+    const rlim_t open = openDescriptors(bound.rlim_cur);
+    const rlim_t wanted = open + static_cast<rlim_t>(count);
+    if (bound.rlim_cur >= wanted)
         return;
     rlimit raised = bound;
     raised.rlim_cur = bound.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, bound.rlim_max);
     if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
         bound = raised;
     if (bound.rlim_cur < wanted) {
-        throw MIRException(QStringLiteral("%1: the system lets the program have %2 open at once, and a run may need %3")
-                               .arg(qt_error_string(EMFILE))
-                               .arg(bound.rlim_cur)
-                               .arg(count));
+        throw MIRException(
+            QStringLiteral("%1: the system lets the program have %2 open at once, %3 are open already, and a run may "
+                           "need %4 more")
+                .arg(qt_error_string(EMFILE))
+                .arg(bound.rlim_cur)
+                .arg(open)
+                .arg(count));
     }
 #else
     Q_UNUSED(count)

@@ -19,8 +19,9 @@ struct PhysicalMemory
 /// The processors that this process may use; at least 1.
 int getCPUCount();
 
-/// Lets this process have `count` files open at once, raising its own bound as far as the system's allows. Throws
-/// MIRException with the system's cause when it allows fewer: a thread that cannot have its own would end the process.
+/// Lets this process open `count` files beyond those that it has open already, raising its own bound as far as the
+/// system's allows. Throws MIRException with the system's cause when it allows fewer: a thread that cannot have its own
+/// would end the process.
 void reserveOpenFiles(int count);
 
 /// In bytes; `total` is positive. Throws MIRException when the system does not tell.

@@ -795,9 +795,10 @@ TEST_F(CommandLine, SaysThatTooFewFilesMayBeOpenBeforeItStartsAndLeavesNothing)
     readAndWrite(path("priced.vel5"));
     m_folder.write("edits.json", "[]");
     m_folder.write("out.kav5", earlierOutput);
-    const auto runWithin = [&](const QString& limit, const QStringList& arguments) {
+    // `setup` runs in the shell before the program replaces it.
+    const auto runWithin = [&](const QString& setup, const QStringList& arguments) {
         QProcess program;
-        start(program, arguments, {}, {"/bin/sh", "-c", "ulimit " + limit + " && exec \"$0\" \"$@\""});
+        start(program, arguments, {}, {"/bin/bash", "-c", setup + " && exec \"$0\" \"$@\""});
         const bool hasExited = program.waitForFinished(120'000) && program.exitStatus() == QProcess::NormalExit;
         return Outcome{hasExited ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput()),
                        QString::fromUtf8(program.readAllStandardError())};
@@ -812,10 +813,13 @@ TEST_F(CommandLine, SaysThatTooFewFilesMayBeOpenBeforeItStartsAndLeavesNothing)
         {"sample", "out.vel5"},
     };
     const auto before = folderContent();
-    for (const char* limit : {"-n 7", "-n 10", "-n 12"}) {
+    // The descriptors that a parent leaves open count against the bound as the program's own.
+    const char* const setups[] = {"ulimit -n 7", "ulimit -n 10", "ulimit -n 12",
+                                  "ulimit -n 256 && for d in {3..250}; do eval \"exec $d</dev/null\"; done"};
+    for (const char* setup : setups) {
         for (const QStringList& arguments : commands) {
-            SCOPED_TRACE(QString(limit) + ' ' + arguments.join(' '));
-            const Outcome run = runWithin(limit, arguments);
+            SCOPED_TRACE(QString(setup) + ' ' + arguments.join(' '));
+            const Outcome run = runWithin(setup, arguments);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.err.startsWith("costaudit: Too many open files: ") && run.err.count('\n') == 1) << run.err;
             EXPECT_TRUE(folderContent() == before);
@@ -823,7 +827,7 @@ TEST_F(CommandLine, SaysThatTooFewFilesMayBeOpenBeforeItStartsAndLeavesNothing)
         }
     }
     // A bound of its own that the system lets it raise holds no run back.
-    EXPECT_EQ(runWithin("-S -n 12", {"generate", "priced.vel5", "-o", "out.kav5"}).exitCode, 0);
+    EXPECT_EQ(runWithin("ulimit -S -n 12", {"generate", "priced.vel5", "-o", "out.kav5"}).exitCode, 0);
 }
 
 TEST_F(CommandLine, RefusesAPipeOrADeviceAsInputAtOnce)
