@@ -359,6 +359,8 @@ TEST_F(CommandLine, RefusesAnAuditWhoseSubmittedCopyIsThereButNotWhole)
         {"audit.kav5", {config}, {}, config, lacks},
         // A copy that lists a unit and lacks it is not made whole by losing its list too.
         {"audit.kav5", {config, copy + "ORBFiles/VEL5.ORB"}, {}, config, lacks},
+        // Nor by a list that names no file.
+        {"audit.kav5", {copy + "ORBFiles/VEL5.ORB"}, {{config, "[Files]\n"}}, config, "it lists the file of no node"},
         {"old.kav5",
          {copy + "ORBFiles/VEL5.ORB"},
          {},

@@ -108,8 +108,12 @@ void requireWholeSubmittedCopy(const IVELDataProvider& audit)
     }
     if (findBidFile(filesFolder).isEmpty())
         require(filesFolder + QStringLiteral("ZAK4/") + CBidFile);
+    // A project's copy lists its nodes' files, as the project that it copies did: one that lists none has lost them.
     const MIRIniFile list(config);
-    for (const QString& node : list.keys(filesSection))
+    const QStringList nodes = list.keys(filesSection);
+    if (nodes.isEmpty())
+        throwFileError(FileOperation::Read, config, QStringLiteral("it lists the file of no node"));
+    for (const QString& node : nodes)
         require(filesFolder + list.readString(filesSection, node), listedCopyMissingText);
 }
 
