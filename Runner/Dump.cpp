@@ -172,8 +172,12 @@ QByteArray dumpFileText(const QString& file, const QString& password)
 /// A trial archive that does not open again cannot be written as the target.
 [[noreturn]] void failOnTarget(const MIRException& failure, const QString& file)
 {
-    throw MIRException({.file = file, .operation = FileOperation::Write, .entry = failure.subject().entry},
-                       QStringLiteral("it would not open as a priced file: ") + failure.cause());
+    FailureSubject subject = failure.subject();
+    subject.file = file;
+    subject.operation = FileOperation::Write;
+    subject.temporaryFolder.clear();
+    subject.untouchedFile.clear();
+    throw MIRException(subject, QStringLiteral("it would not open as a priced file: ") + failure.cause());
 }
 
 /// What generate refuses a priced project for lacking: a node's file, the list of files, or any unit; and for holding a

@@ -6,7 +6,7 @@ MIRException::MIRException(const QString& cause, int code) : m_cause(cause), m_c
 }
 
 MIRException::MIRException(const FailureSubject& subject, const QString& cause)
-    : m_cause(cause), m_subject(subject), m_named(!subject.isEmpty())
+    : m_cause(cause), m_subject(subject), m_named(subject.namesFile())
 {
     compose();
 }
@@ -22,8 +22,24 @@ void MIRException::concern(const FailureSubject& subject)
 {
     if (m_named || subject.isEmpty())
         return;
-    m_subject = subject;
-    m_named = true;
+    FailureSubject merged = subject;
+    if (m_subject.hasLocation()) {
+        merged.table = m_subject.table;
+        merged.row = m_subject.row;
+        merged.field = m_subject.field;
+    }
+    m_subject = merged;
+    m_named = merged.namesFile();
+    compose();
+}
+
+void MIRException::locate(const QString& table, const QString& row, const QString& field)
+{
+    if (m_subject.hasLocation())
+        return;
+    m_subject.table = table;
+    m_subject.row = row;
+    m_subject.field = field;
     compose();
 }
 
@@ -35,7 +51,9 @@ void MIRException::lead(const QString& fixedText)
 
 QString MIRException::ledText() const
 {
-    return m_lead.isEmpty() ? m_cause : m_lead + u' ' + m_cause;
+    const QString location = locationOf(m_subject);
+    const QString cause = location.isEmpty() ? m_cause : location + QStringLiteral(": ") + m_cause;
+    return m_lead.isEmpty() ? cause : m_lead + u' ' + cause;
 }
 
 void MIRException::compose()

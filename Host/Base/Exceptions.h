@@ -27,8 +27,11 @@ public:
     int code() const { return m_code; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
-    /// Gives the failure what it concerns, unless it says so already.
+    /// Gives the failure what it concerns, unless it says so already. Where in a model it lies is kept.
     void concern(const FailureSubject& subject);
+    /// Says where in a model the failure lies, unless it says so already: a failure passes through the formulas that
+    /// asked for the value of the cell in which it lies.
+    void locate(const QString& table, const QString& row, const QString& field);
     /// A fixed text of the product that leads the message, as it stands; what the failure concerns then follows.
     void lead(const QString& fixedText);
     /// The fixed text and the cause, without what the failure concerns.

@@ -97,9 +97,21 @@ QString untouchedNote(const FailureSubject& subject)
 
 } // namespace
 
+QString locationOf(const FailureSubject& subject)
+{
+    QStringList parts;
+    if (!subject.table.isEmpty())
+        parts << QStringLiteral("table ") + subject.table;
+    if (!subject.row.isEmpty())
+        parts << QStringLiteral("row ") + subject.row;
+    if (!subject.field.isEmpty())
+        parts << QStringLiteral("field ") + subject.field;
+    return parts.join(QStringLiteral(", "));
+}
+
 QString composeLedFailure(const QString& ledText, const FailureSubject& subject)
 {
-    if (subject.isEmpty())
+    if (!subject.namesFile())
         return ledText;
     return ledText + QStringLiteral(" (") + QLatin1String(wordsOf(subject.operation).gerund) + placeOf(subject) +
            untouchedNote(subject) + u')';
@@ -107,6 +119,13 @@ QString composeLedFailure(const QString& ledText, const FailureSubject& subject)
 
 QString composeFailure(const FailureSubject& subject, const QString& cause)
 {
+    if (subject.hasLocation())
+        return composeFailure({.file = subject.file,
+                               .operation = subject.operation,
+                               .entry = subject.entry,
+                               .temporaryFolder = subject.temporaryFolder,
+                               .untouchedFile = subject.untouchedFile},
+                              locationOf(subject) + QStringLiteral(": ") + cause);
     if (subject.isEmpty())
         return cause;
     const bool folderAlone = subject.file.isEmpty() && subject.entry.isEmpty();

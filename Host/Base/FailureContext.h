@@ -19,13 +19,22 @@ struct FailureSubject
     /// knows it, and the file that stays untouched.
     QString temporaryFolder;
     QString untouchedFile;
+    /// Where in a model, when the failure lies in a cell: the table's full name, the row's id and the field.
+    QString table;
+    QString row;
+    QString field;
 
-    bool isEmpty() const { return file.isEmpty() && temporaryFolder.isEmpty(); }
+    /// Whether it names a file, or the temporary folder, that the user knows.
+    bool namesFile() const { return !file.isEmpty() || !temporaryFolder.isEmpty(); }
+    bool hasLocation() const { return !table.isEmpty() || !field.isEmpty(); }
+    bool isEmpty() const { return !namesFile() && !hasLocation(); }
 };
 
 /// The one text of a failure: what it concerns, then the cause, as in `Cannot read "a.vel5": ORBFiles/VEL5.ORB: the
 /// file is cut short`. A subject that is empty leaves the cause as it stands.
 QString composeFailure(const FailureSubject& subject, const QString& cause);
+/// Where in a model the failure lies, as "table FBFX:BQItem, row 1, field Quantity"; empty when it is not known.
+QString locationOf(const FailureSubject& subject);
 /// The text of a failure that starts with a fixed text of the product, as it stands: what it concerns follows, as in
 /// `升级失败请重试: node 5: the file is cut short (reading "a.kav5": ORBFiles/VEL5.ORB)`.
 QString composeLedFailure(const QString& ledText, const FailureSubject& subject);

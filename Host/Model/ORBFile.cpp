@@ -119,8 +119,9 @@ ORBModel VELShareORBUtils::loadORBModel(const QString& file, bool, bool, bool)
     try {
         return decodeModel(readFile(file));
     } catch (const MIRException& failure) {
-        throw ORBException(failure.isNamed() ? failure.subject() : FailureContext::subjectOf(FileOperation::Read, file),
-                           failure.cause());
+        ORBException remade(failure.subject(), failure.cause());
+        remade.concern(FailureContext::subjectOf(FileOperation::Read, file));
+        throw remade;
     } catch (const std::exception& failure) {
         throw ORBException(FailureContext::subjectOf(FileOperation::Read, file), QString::fromUtf8(failure.what()));
     }
@@ -131,9 +132,9 @@ void VELORBUtils::saveModelToFile(const ORBModel& model, const QString& file, bo
     try {
         writeFileAtomically(file, encodeModel(model));
     } catch (const MIRException& failure) {
-        throw ORBException(failure.isNamed() ? failure.subject()
-                                             : FailureContext::contentOf(FileOperation::Write, file),
-                           failure.cause());
+        ORBException remade(failure.subject(), failure.cause());
+        remade.concern(FailureContext::contentOf(FileOperation::Write, file));
+        throw remade;
     } catch (const std::exception& failure) {
         throw ORBException(FailureContext::contentOf(FileOperation::Write, file), QString::fromUtf8(failure.what()));
     }

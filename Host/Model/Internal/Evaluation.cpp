@@ -11,13 +11,6 @@ namespace {
 
 constexpr int maxEvaluationDepth = 1000;
 
-/// A failure that already names its table and field, and passes through the formulas that asked for the value.
-class LocatedFailure : public ORBException
-{
-public:
-    using ORBException::ORBException;
-};
-
 WYNData run(const Program& program, Row& row)
 {
     int& depth = row.shape().model->evaluationDepth;
@@ -70,12 +63,9 @@ WYNData calculateOnce(Row& row, Column& column)
         checkFigure(value);
         convert(value, column.schema->dataType);
         return value;
-    } catch (const LocatedFailure&) {
+    } catch (ORBException& failure) {
+        failure.locate(row.shape().schema.fullName(), intToStr(row.id), column.schema->name);
         throw;
-    } catch (const ORBException& failure) {
-        throw LocatedFailure(
-            QStringLiteral("table %1, row %2, field %3: %4")
-                .arg(row.shape().schema.fullName(), intToStr(row.id), column.schema->name, failure.message()));
     }
 }
 

@@ -69,10 +69,20 @@ TEST(FailureContext, AScopeGivesWhatAFailureConcernsOnceAndAFixedTextLeads)
     // The inner scope knows more; the outer one adds nothing to a failure that says what it concerns.
     EXPECT_EQ(messageOf([&] {
                   FailureContext::concerning(project, [&] {
-                      FailureContext::concerning(unit, [] { throw ORBException("table T, row 1: circular formula"); });
+                      FailureContext::concerning(unit, [] {
+                          // The cell that fails says where it lies; the formulas that asked for it add nothing.
+                          try {
+                              ORBException failure("circular formula");
+                              failure.locate("FBFX:BQItem", "1", "Quantity");
+                              throw failure;
+                          } catch (ORBException& failure) {
+                              failure.locate("FBFX:BQItem", "2", "Amount");
+                              throw;
+                          }
+                      });
                   });
               }),
-              "Cannot read \"in.vel5\": ORBFiles/VEL5.ORB: table T, row 1: circular formula");
+              "Cannot read \"in.vel5\": ORBFiles/VEL5.ORB: table FBFX:BQItem, row 1, field Quantity: circular formula");
 
     VELException refusal(project, "node 5 lacks its file");
     refusal.lead("项目下有未新建单位工程，不能新建审核计价!");
