@@ -90,6 +90,8 @@ QString currentExceptionMessage()
 {
     try {
         throw;
+    } catch (const MIRException& failure) {
+        return failure.message(); // whole: its C string would end at a null character that the message quotes
     } catch (const std::exception& failure) {
         return QString::fromUtf8(failure.what());
     } catch (...) {

@@ -177,6 +177,9 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         // The last would count alone, and the command would go to unit 99.
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1], 'unit': 99}",
          "the key \"unit\" is given twice"},
+        // A null character in the key leaves the rest of the message whole.
+        {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1], '\\u0000': 1, '\\u0000': 2}",
+         "is given twice"},
         {"{UNIT, 'command': 'delete', 'table': 'Bills', 'ids': []}", "no table \"Bills\""},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1, 99]}", "no row 99"},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1.5]}", "whole number"},
