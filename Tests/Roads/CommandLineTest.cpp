@@ -411,6 +411,12 @@ TEST_F(CommandLine, RefusesAPricedFileWhoseAuditWouldHoldTooManyEntriesBeforeUnp
     addPlainEntries(priced, extras);
     expectRefusal({"generate", "priced.vel5", "-o", "out.kav5"}, "Cannot read \"priced.vel5\"",
                   "its audit would hold at least");
+    // A contrast's audit holds both sides, so either brings them beyond the bound.
+    sample({.units = 1, .bills = 1}, "small.vel5");
+    expectRefusal({"contrast", "priced.vel5", "small.vel5", "-o", "out.kav5"}, "Cannot read \"priced.vel5\"",
+                  "the audit of its contrast would hold at least");
+    expectRefusal({"contrast", "small.vel5", "priced.vel5", "-o", "out.kav5"}, "Cannot read \"priced.vel5\"",
+                  "the audit of its contrast would hold at least");
 }
 
 /// One value of a row that makes a project unsound: `pack` refuses it, and so does `generate` when another program

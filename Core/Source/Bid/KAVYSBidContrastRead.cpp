@@ -1,6 +1,7 @@
 #include "KAVYSBidProjectReader.h"
 
 #include "Build/BuildSteps.h"
+#include "Build/SubmittedCopy.h"
 #include "Contrast/ContrastCheck.h"
 #include "Contrast/KAVBidCompareModelBuilder.h"
 #include "KAVUtils.h"
@@ -50,6 +51,7 @@ void KAVYSBidProjectReader::readContrast(const QString& submittedFile, const QSt
     bool isSubmittedRead = false;
     try {
         report(ReadProgress::generating);
+        refuseContrastBeyondBounds(submittedFile, auditedFile, password);
         IVELBidDataProvider* submittedSlot = nullptr;
         readSide(submittedFile, &submittedSlot);
         const std::unique_ptr<IVELBidDataProvider> submittedProvider(&providerIn(&submittedSlot));

@@ -29,38 +29,76 @@ QString submittedFilesFolder(const QString& filesPath)
 
 } // namespace
 
-void refuseAuditBeyondBounds(const QString& priced, const QString& password)
+namespace {
+
+/// How many times an audit surely holds each file of an archive that it is made of, by where the file lies.
+struct EntryCopies
+{
+    quint64 outside = 1;
+    quint64 inFilesFolder = 1;
+    quint64 attached = 1;
+};
+
+/// The entries of `file` that an audit made of it surely holds; nothing for an archive that cannot be opened here,
+/// such as one whose password is yet to be asked for, which the read then refuses or opens. Folders and the session
+/// files that every command deletes count for nothing.
+quint64 surelyWritten(const QString& file, const QString& password, EntryCopies copies)
 {
     QStringList names;
     try {
-        names = MIRZipFile(priced, password).entryNames();
+        names = MIRZipFile(file, password).entryNames();
     } catch (const MIRZipException&) {
-        return;
+        return 0;
     }
     const QString filesFolder = CVELFilesFolderName + '/';
     const QString basisFolder = filesFolder + c_sSHBasisFile + '/';
-    // What is surely written: folders and the files that generating deletes or leaves out count for nothing.
     const auto copiesOf = [&](const QString& name) -> quint64 {
         if (name.endsWith('/'))
             return 0;
         if (!name.startsWith(filesFolder))
-            return 1;
+            return copies.outside;
         if (name.startsWith(basisFolder))
-            return 1; // in the copy alone
+            return copies.attached;
         const QString inFolder = name.mid(filesFolder.size());
         const bool isSessionFile = !inFolder.contains('/') &&
                                    (QDir::match(logFileMask, inFolder) || QDir::match(gridSettingFileMask, inFolder));
-        return isSessionFile ? 0 : 2;
+        return isSessionFile ? 0 : copies.inFilesFolder;
     };
-    quint64 entries = 1; // the copy's overview
+    quint64 entries = 0;
     for (const QString& name : std::as_const(names))
         entries += copiesOf(name);
+    return entries;
+}
+
+void refuseEntriesBeyondBounds(quint64 entries, const QString& file, const QString& whose)
+{
     if (entries > MIRZipBounds::entries)
-        throwFileError(FileOperation::Read, priced,
-                       QStringLiteral("its audit would hold at least %1 entries with its submitted-side copy, and an "
-                                      "archive may hold at most %2")
+        throwFileError(FileOperation::Read, file,
+                       QStringLiteral("%1 would hold at least %2 entries with its submitted-side copy, and an archive "
+                                      "may hold at most %3")
+                           .arg(whose)
                            .arg(entries)
                            .arg(MIRZipBounds::entries));
+}
+
+} // namespace
+
+void refuseAuditBeyondBounds(const QString& priced, const QString& password)
+{
+    // The files folder is copied whole but for the attached documents, which the copy alone keeps; and the overview.
+    const quint64 entries = surelyWritten(priced, password, {.outside = 1, .inFilesFolder = 2, .attached = 1}) + 1;
+    refuseEntriesBeyondBounds(entries, priced, QStringLiteral("its audit"));
+}
+
+void refuseContrastBeyondBounds(const QString& submitted, const QString& audited, const QString& password)
+{
+    // The audit is the audited side with the submitted one copied whole beside it; where either keeps its attached
+    // documents is left uncounted.
+    const EntryCopies once{.outside = 1, .inFilesFolder = 1, .attached = 0};
+    const quint64 fromSubmitted = surelyWritten(submitted, password, once);
+    const quint64 fromAudited = surelyWritten(audited, password, once);
+    refuseEntriesBeyondBounds(fromSubmitted + fromAudited, fromSubmitted < fromAudited ? audited : submitted,
+                              QStringLiteral("the audit of its contrast"));
 }
 
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type)

@@ -10,6 +10,8 @@
 /// holds the file's own entries and a copy of its files folder and overview besides. An archive that cannot be opened
 /// here, such as one whose password is yet to be asked for, is left to the read.
 void refuseAuditBeyondBounds(const QString& priced, const QString& password);
+/// The same for a contrast, whose audit holds the entries of both sides; it names the side that brings more.
+void refuseContrastBeyondBounds(const QString& submitted, const QString& audited, const QString& password);
 /// Copies the files folder, the overview unless one is there already, and a settlement's basis files.
 void copyProjectToSubmittedSide(const IVELBidDataProvider& provider, KAVProductType type);
 /// Copies the files folder, the overview and, when there is one, the folder of quantity take-offs.
