@@ -1,6 +1,7 @@
 #include "Show.h"
 
 #include "FileOperationHook.h"
+#include "KAVUtils.h"
 #include "MIRStrings.h"
 #include "ProjectFiles.h"
 #include "UnpackedFile.h"
@@ -186,7 +187,6 @@ QString kindOfNode(NodeType type)
     static const std::map<NodeType, const char*> kinds{
         {NodeType::Root, "the project"},
         {NodeType::SingleItem, "a building"},
-        {NodeType::Unit, "a unit without a file"},
         {NodeType::ProjectLevel, "the project's own costs"},
         {NodeType::Building, "a building's own costs"},
     };
@@ -194,21 +194,22 @@ QString kindOfNode(NodeType type)
     return QLatin1String(kind == kinds.end() ? "no unit" : kind->second);
 }
 
-/// A node that is not a unit of the project, and the nodes that are.
-[[noreturn]] void refuseNoUnit(const ORBModel& bid, int nodeID)
+/// A node that is not a unit of the project with a file, and the nodes that are.
+[[noreturn]] void refuseNoUnit(const IVELBidDataProvider& project, int nodeID)
 {
     QStringList units;
     ORBRecord named;
-    for (const ORBRecord& node : businessTable(bid, ptnBidNode)) {
+    for (const ORBRecord& node : businessTable(project.getReadOnlyBidModel(), ptnBidNode)) {
         if (node.id() == nodeID)
             named = node;
-        if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit)
+        if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && project.findJobFileInfo(node.id()))
             units << intToStr(node.id());
     }
-    const QString what = named ? QStringLiteral("node %1 is %2, not a unit")
-                                     .arg(nodeID)
-                                     .arg(kindOfNode(named.asEnum<NodeType>(pfnNodeType)))
-                               : QStringLiteral("it has no node %1").arg(nodeID);
+    const auto type = named ? named.asEnum<NodeType>(pfnNodeType) : NodeType{};
+    const QString what = !named ? QStringLiteral("it has no node %1").arg(nodeID)
+                         : type == NodeType::Unit
+                             ? QStringLiteral("node %1 is a unit without a file").arg(nodeID)
+                             : QStringLiteral("node %1 is %2, not a unit").arg(nodeID).arg(kindOfNode(type));
     const QString which = units.isEmpty() ? QStringLiteral("it has no unit")
                           : units.size() == 1
                               ? QStringLiteral("its unit is node %1").arg(units.front())
@@ -217,7 +218,7 @@ QString kindOfNode(NodeType type)
     throw VELException(what + QStringLiteral("; ") + which);
 }
 
-QString show(const IVELDataProvider& provider, std::optional<int> nodeID)
+QString show(const IVELDataProvider& provider, const QString& file, std::optional<int> nodeID)
 {
     const auto* project = dynamic_cast<const IVELBidDataProvider*>(&provider);
     if (!project && nodeID)
@@ -229,8 +230,13 @@ QString show(const IVELDataProvider& provider, std::optional<int> nodeID)
     const ORBModel bid = project->getReadOnlyBidModel();
     const ORBRecord node = businessTable(bid, ptnBidNode).findByID(*nodeID);
     const IVELJobFileInfo* entry = project->findJobFileInfo(*nodeID);
-    if (!entry || !node || node.asEnum<NodeType>(pfnNodeType) != NodeType::Unit)
-        refuseNoUnit(bid, *nodeID);
+    const bool isUnit = node && node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit;
+    // A unit without an entry is damage unless the archive lacks its file too, as a contrast leaves a unit that neither
+    // side had: the list of files is then to blame, as in every other command.
+    if (isUnit && !entry)
+        KAVUtils::requireNodeFiles(*project, file, KAVUtils::NodeEntry::Optional);
+    if (!entry || !isUnit)
+        refuseNoUnit(*project, *nodeID);
     return showUnit(entry->getFilePath());
 }
 
@@ -253,5 +259,5 @@ QString showFile(const QString& file, std::optional<int> nodeID, const QString& 
 {
     const std::unique_ptr<IVELDataProvider> provider = unpackFile(file, password);
     return FailureContext::concerning({.file = file},
-                                      [&] { return outdatedNote(*provider) + show(*provider, nodeID); });
+                                      [&] { return outdatedNote(*provider) + show(*provider, file, nodeID); });
 }

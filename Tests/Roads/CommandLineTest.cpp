@@ -259,6 +259,10 @@ TEST_F(CommandLine, RefusesAProjectThatLacksANodesFileAndAPricedFileNamedAsAnAud
     };
     for (const auto& [arguments, culprit, cause] : cases)
         expectRefusal(arguments + QStringList{"-o", "out.kav5"}, culprit, cause);
+    // show blames the list of files as the other commands do, not the unit that it lost.
+    expectRefusal({"show", "no-config.vel5", "--unit", "5"}, "no-config.vel5", noConfig);
+    expectRefusal({"show", "unlisted.kav5", "--unit", "5"}, "unlisted.kav5",
+                  "node 5 has no file entry in ORBFiles/Config.ini");
 }
 
 TEST_F(CommandLine, RefusesAnAuditThatCarriesADamagedOrForeignModelItDoesNotLoad)
