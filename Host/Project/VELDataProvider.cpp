@@ -110,17 +110,18 @@ void VELDataProvider::saveToFile(const QString& target, const QString& overviewF
 
 void VELDataProvider::checkModels(const QString& target) const
 {
-    // A model that came with the file that was loaded is at fault in that file; one made since, in the target.
-    const FailureSubject subject = m_loadedFile.isEmpty()
-                                       ? FailureSubject{.file = target, .operation = FileOperation::Write}
-                                       : FailureSubject{.file = m_loadedFile};
+    // A model that came with the file that was loaded is at fault in that file, or in the one whose folder within the
+    // work holds it, such as a contrast's submitted side; one made since, in the target.
+    const auto subjectOf = [&](const QString& model) {
+        if (m_loadedFile.isEmpty())
+            return FailureSubject{.file = target, .operation = FileOperation::Write, .entry = entryOf(model)};
+        return FailureContext::subjectOf(FileOperation::Read, model);
+    };
     const ModelCheck check = modelCheck(target);
     for (const QString& model : findFiles(m_workPath)) {
         if (!isModelFileName(model))
             continue;
-        FailureSubject ofModel = subject;
-        ofModel.entry = entryOf(model);
-        FailureContext::concerning(ofModel, [&] {
+        FailureContext::concerning(subjectOf(model), [&] {
             const ORBModel sound = decodeModel(readFile(model));
             if (check)
                 check(model, sound);

@@ -310,6 +310,9 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
                  [&](MIRZipFile& zip) { zip.addData("ORBFiles/VEL5.ORB", audit.readEntry("ORBFiles/VEL5.ORB")); });
     const QString bid = "ORBFiles/ZAK4/Bid.ORB";
     writeAltered("audited-bid.vel5", [&](MIRZipFile& zip) { zip.addData(bid, audit.readEntry(bid)); });
+    // A model that no reader loads, carried into the audit and checked as it is written.
+    writeAltered("extra.vel5",
+                 [&](MIRZipFile& zip) { zip.addData("ORBFiles/Extra.ORB", audit.readEntry(bid).left(20)); });
     // Generating writes the whole submitted-side copy itself, so what a priced file brings of one is planted.
     const QString planted = "ORBFiles/EditorSHFile/Overview.ini";
     writeAltered("planted.vel5", [&](MIRZipFile& zip) { zip.addData(planted, "[Project]\nName=FORGED\n"); });
@@ -332,6 +335,12 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
         expectRefusal({"contrast", input, "priced.vel5", "-o", "out.kav5"}, culprit, cause);
         expectRefusal({"contrast", "priced.vel5", input, "-o", "out.kav5"}, culprit, cause);
     }
+    // A contrast prints its pairs before the audit is written, and its models checked.
+    const QString extraCulprit = "Cannot read \"extra.vel5\"";
+    const QString extraCause = "Extra.ORB: the file is cut short";
+    expectRefusal({"generate", "extra.vel5", "-o", "out.kav5"}, extraCulprit, extraCause);
+    expectRefusal({"contrast", "extra.vel5", "priced.vel5", "-o", "out.kav5"}, extraCulprit, extraCause, {}, "paired");
+    expectRefusal({"contrast", "priced.vel5", "extra.vel5", "-o", "out.kav5"}, extraCulprit, extraCause, {}, "paired");
     expectRefusal({"generate", "planted-unit.vel5", "-o", "out.kav5"},
                   "\"planted-unit.vel5\": ORBFiles/EditorSHFile/ORBFiles/VEL.ORB", copyCause);
     // What pack writes, generate takes.
