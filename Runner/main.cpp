@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <sstream>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -135,7 +136,10 @@ try {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == Done ? Done : WrongUsage;
+        std::ostringstream help; // what is asked for, such as --help; a wrong usage goes to the standard error
+        const int code = app.exit(error, help);
+        print(QByteArray::fromStdString(help.str()));
+        return code == Done ? Done : WrongUsage;
     }
     if (app.get_subcommands().empty()) {
         std::cerr << app.help();

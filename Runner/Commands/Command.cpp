@@ -88,6 +88,7 @@ std::unique_ptr<FailureContext::OutputScope> checkOutput(const QString& file, Fi
 
 void print(const QByteArray& utf8)
 {
+    // The failure is the standard output's: it names no input, nor an entry of one that was being printed.
     if (!std::cout.write(utf8.data(), utf8.size()).flush())
-        throw MIRException(QStringLiteral("Cannot write to the standard output"));
+        throw MIRException::named(QStringLiteral("Cannot write to the standard output"));
 }

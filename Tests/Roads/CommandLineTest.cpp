@@ -799,13 +799,22 @@ TEST_F(CommandLine, ReplacesTheOutputAsItsLastStep)
     sample({.units = 2, .bills = 2, .revised = true}, "revised.vel5");
     m_folder.write("out.kav5", earlierOutput);
 
-    // The pairing that a contrast prints cannot be written, so the contrast fails and its output stays as it was.
-    QProcess contrast;
-    contrast.setStandardOutputFile("/dev/full");
-    start(contrast, {"contrast", "priced.vel5", "revised.vel5", "-o", "out.kav5", "--yes"});
-    ASSERT_TRUE(contrast.waitForFinished(120'000));
-    EXPECT_EQ(contrast.exitCode(), 1);
-    EXPECT_TRUE(contrast.readAllStandardError().contains("Cannot write to the standard output"));
+    readAndWrite(path("priced.vel5"));
+    // What a command prints cannot be written: it fails saying just that, blaming neither its input nor an entry of
+    // it, and the output of a contrast, which prints its pairing before replacing it, stays as it was.
+    for (const QStringList& arguments :
+         {QStringList{"contrast", "priced.vel5", "revised.vel5", "-o", "out.kav5", "--yes"},
+          {"show", "audit.kav5"},
+          {"dump", "audit.kav5"},
+          {"--help"}}) {
+        SCOPED_TRACE(arguments.join(' '));
+        QProcess program;
+        program.setStandardOutputFile("/dev/full");
+        start(program, arguments);
+        ASSERT_TRUE(program.waitForFinished(120'000));
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardError(), "costaudit: Cannot write to the standard output\n");
+    }
     EXPECT_EQ(readFile(path("out.kav5")), earlierOutput);
 }
 
