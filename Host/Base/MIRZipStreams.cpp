@@ -110,7 +110,7 @@ MIRZipFile::Reader::Stream MIRZipFile::Reader::open(quint64 index) const
     return [this, index, file, left = entry.size](char* buffer, qint64 size) mutable -> qint64 {
         const zip_int64_t given = zip_fread(file.get(), buffer, size);
         if (given < 0)
-            fail(zip_file_get_error(file.get()));
+            failReading(index, zip_file_get_error(file.get()));
         if (static_cast<quint64>(given) > left || (given == 0 && left > 0))
             fail(Reason::Damaged, QStringLiteral("the entry \"%1\" is not of its declared size").arg(name(index)));
         left -= given;
@@ -161,6 +161,16 @@ void MIRZipFile::Reader::fail(zip_error_t* error) const
         fail(Reason::PasswordWrong, QStringLiteral("the password is wrong"));
     fail(Reason::Damaged,
          QStringLiteral("the archive is damaged (%1)").arg(QString::fromLocal8Bit(zip_error_strerror(error))));
+}
+
+void MIRZipFile::Reader::failReading(quint64 index, zip_error_t* error) const
+{
+    const int code = zip_error_code_zip(error);
+    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD)
+        fail(error);
+    // The data of one entry is at fault, so the entry is named, as a user can see it in the archive.
+    fail(Reason::Damaged, QStringLiteral("the entry \"%1\" is damaged (%2)")
+                              .arg(name(index), QString::fromLocal8Bit(zip_error_strerror(error))));
 }
 
 void MIRZipFile::Reader::fail(Reason reason, const QString& cause) const

@@ -39,6 +39,7 @@ private:
     zip_stat_t stat(quint64 index) const;
     [[noreturn]] void failToOpen(int code) const;
     [[noreturn]] void fail(zip_error_t* error) const;
+    [[noreturn]] void failReading(quint64 index, zip_error_t* error) const;
     [[noreturn]] void fail(MIRZipException::Reason reason, const QString& cause) const;
 
     QString m_fileName;

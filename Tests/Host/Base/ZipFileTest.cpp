@@ -124,7 +124,7 @@ TEST(ZipFile, BadArchivesAreToldApartAndWriteNothing)
         {"resized in the directory alone", withField(good, size.central, 10), Damaged, "disagree"},
         {"larger than declared", forged(good, size, 10), Damaged, "declared size"},
         {"smaller than declared", forged(good, size, 6000), Damaged, "declared size"},
-        {"wrong checksum", forged(good, checksum, 1), Damaged},
+        {"wrong checksum", forged(good, checksum, 1), Damaged, "the entry \"aa/evil\" is damaged (CRC error)"},
         {"unknown compression", forged(good, flagsAndMethod, 77U << 16), Damaged, "unknown method"},
         {"unknown encryption", forged(good, flagsAndMethod, 8U << 16 | 0x41), Damaged, "unknown method"},
         {"a large entry", forged(good, size, 600U << 20), UnsafeEntry, "\"aa/evil\" would unpack to 600 MiB"},
