@@ -310,6 +310,9 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
                  [&](MIRZipFile& zip) { zip.addData("ORBFiles/VEL5.ORB", audit.readEntry("ORBFiles/VEL5.ORB")); });
     const QString bid = "ORBFiles/ZAK4/Bid.ORB";
     writeAltered("audited-bid.vel5", [&](MIRZipFile& zip) { zip.addData(bid, audit.readEntry(bid)); });
+    writeAltered("project-unit.vel5", [&](MIRZipFile& zip) {
+        zip.addData("ORBFiles/VEL5.ORB", MIRZipFile(path("priced.vel5")).readEntry(bid));
+    });
     // A model that no reader loads, carried into the audit and checked as it is written.
     writeAltered("extra.vel5",
                  [&](MIRZipFile& zip) { zip.addData("ORBFiles/Extra.ORB", audit.readEntry(bid).left(20)); });
@@ -328,6 +331,8 @@ TEST_F(CommandLine, GeneratingAndContrastingRefuseTheSamePricedFiles)
         {"audited.vel5", "BidNodeID=5",
          "An audit was found in the place of a priced model (reading \"audited.vel5\": ORBFiles/VEL5.ORB)"},
         {"audited-bid.vel5", "audited-bid.vel5", "An audit was found in the place of a priced model"},
+        {"project-unit.vel5", "(reading \"project-unit.vel5\": ORBFiles/VEL5.ORB)",
+         "A project was found in the place of a unit"},
         {"planted.vel5", "\"planted.vel5\": " + planted, copyCause},
     };
     for (const auto& [input, culprit, cause] : cases) {

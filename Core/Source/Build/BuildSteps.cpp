@@ -41,10 +41,17 @@ void refuseAuditedModel(const ORBModel& model, const QString& file)
                                [&] { refuseAuditedModel(model); });
 }
 
+void refuseProjectModel(const ORBModel& model)
+{
+    if (findBusinessTable(model, ptnBidNode))
+        throw VELException(projectInPlaceOfUnitText);
+}
+
 ORBModel loadPricedUnit(const QString& file)
 {
     ORBModel unit = VELShareORBUtils::loadORBModel(file, false, true, false);
     refuseAuditedModel(unit, file);
+    FailureContext::concerning(FailureContext::subjectOf(FileOperation::Read, file), [&] { refuseProjectModel(unit); });
     return unit;
 }
 

@@ -17,7 +17,11 @@ ORBModel loadTemplateFile(const QString& file, bool loadFlag);
 void refuseAuditedModel(const ORBModel& model);
 /// The same, naming the user's file that `file`, the model's own, was unpacked from, and its entry.
 void refuseAuditedModel(const ORBModel& model, const QString& file);
-/// Loads a unit of a priced project, which an audit is made of, and refuses it as above.
+/// Why a node's file that holds a project's tree of nodes is refused: its nodes would be taken for the node's rows.
+inline const QString projectInPlaceOfUnitText = QStringLiteral("A project was found in the place of a unit");
+/// Throws VELException for a model of a node's own file that holds a tree of nodes, as only a project's model does.
+void refuseProjectModel(const ORBModel& model);
+/// Loads the file of a node of a priced project, which an audit is made of, and refuses it as above, naming the file.
 ORBModel loadPricedUnit(const QString& file);
 
 /// The hash that the configuration holds under `key` for the unit's classification; throws VELException without one.

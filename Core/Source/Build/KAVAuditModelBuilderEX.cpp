@@ -151,7 +151,7 @@ void requirePricedSource(const ORBModel& source, const ORBModel& audit)
 {
     refuseAuditedModel(source);
     if (findBusinessTable(source, ptnBidNode) && !findBusinessTable(audit, ptnBidNode))
-        throw VELException(QStringLiteral("A project was found in the place of a unit"));
+        throw VELException(projectInPlaceOfUnitText);
 }
 
 } // namespace
