@@ -220,6 +220,14 @@ void MIRZipFile::checkNameBounds(const QString& name) const
                    .arg(size)
                    .arg(MIRZipBounds::nameSize));
     }
+    int longestPart = 0;
+    for (const QString& part : name.split('/'))
+        longestPart = std::max(longestPart, part.toUtf8().size());
+    if (longestPart > MIRZipBounds::namePartSize) {
+        refuse(QStringLiteral("has a part of %1 bytes in its name, and a part may have at most %2")
+                   .arg(longestPart)
+                   .arg(MIRZipBounds::namePartSize));
+    }
     const qsizetype depth = name.count('/') - (name.endsWith('/') ? 1 : 0);
     if (depth > MIRZipBounds::depth) {
         refuse(QStringLiteral("lies %1 folders deep, and an entry may lie at most %2 deep")

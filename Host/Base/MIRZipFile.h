@@ -43,6 +43,9 @@ constexpr quint64 entries = 10000;
 /// unpacking nested folder entries took time by the cube of theirs.
 constexpr int depth = 32;
 constexpr int nameSize = 1024;
+/// The bytes in UTF-8 of each part of a name, between its slashes: a file system names no file or folder with more, so
+/// an entry with a longer part could be read but never unpacked.
+constexpr int namePartSize = 255;
 /// The folders that unpacking makes, named or not: each is made and removed again, about a millisecond apiece, and a
 /// crowd of short entries deep down names a new folder at each level. An audit of this program's has fewer than ten.
 constexpr int folders = 1000;

@@ -927,8 +927,10 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
         spread.emplace_back("ORBFiles/SHBasisFile/" + QString("%1/").arg(entry).repeated(30), QByteArray());
     writeAdded("spread.vel5", spread);
     writeAdded("long-name.vel5", {{"ORBFiles/SHBasisFile/" + QString(1100, 'n'), "x"}});
+    // Within the bound of a name, but with a part that no file system could name.
+    writeAdded("long-part.vel5", {{"ORBFiles/" + QString(300, 'n'), "x"}});
 
-    const std::pair<QStringList, const char*> cases[] = {
+    const std::pair<QStringList, QString> cases[] = {
         {{"generate", "flipped.vel5", "-o", "out.kav5"}, "its directory and the headers of its entries disagree"},
         {{"generate", "bomb.vel5", "-o", "out.kav5"}, "times the archive's own"},
         {{"dump", "bomb.vel5"}, "times the archive's own"},
@@ -940,6 +942,11 @@ TEST_F(CommandLine, RefusesAnArchiveThatIsDamagedForgedOrBeyondItsBoundsAtOnce)
         {{"dump", "deep.vel5"}, "lies 33 folders deep"},
         {{"generate", "long-name.vel5", "-o", "out.kav5"},
          "has a name of 1121 bytes, and a name may have at most 1024"},
+        {{"generate", "long-part.vel5", "-o", "out.kav5"},
+         "the entry \"ORBFiles/" + QString(55, 'n') +
+             "...\" has a part of 300 bytes in its name, and a part may have "
+             "at most 255"},
+        {{"show", "long-part.vel5"}, "has a part of 300 bytes in its name"},
         {{"show", "spread.vel5"}, "its entries lie in more than 1000 folders, and an archive may make at most 1000"},
     };
     for (const auto& [arguments, cause] : cases)
