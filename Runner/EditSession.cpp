@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "KAVUtils.h"
 #include "ProjectFiles.h"
+#include "UnpackedFile.h"
 #include "VELEditCommands.h"
 #include "VELJobDataProvider.h"
 #include "VELORBUtils.h"
@@ -47,8 +48,10 @@ EditSession::Unit EditSession::openUnit(int nodeID) const
 {
     const ORBRecord node = m_project ? businessTable(m_file.model, ptnBidNode).findByID(nodeID) : ORBRecord();
     const IVELJobFileInfo* entry = node ? m_file.project()->findJobFileInfo(nodeID) : nullptr;
-    if (!entry)
+    if (!entry && !m_project)
         throw MIRException(QStringLiteral("there is no unit %1").arg(nodeID));
+    if (!entry)
+        refuseNoUnit(*m_file.project(), nodeID);
     Unit unit{makeNodeProvider(*m_file.project(), *entry),
               std::unique_ptr<IVELJobService>(m_session.facade().createJobService(node, m_project.get()))};
     unit.service->openModel(KAVUtils::loadAuditModel(unit.provider->getJobORBFile()), unit.provider.get());

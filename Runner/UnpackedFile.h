@@ -10,3 +10,7 @@ std::unique_ptr<IVELDataProvider> unpackFile(const QString& file, const QString&
 
 /// Throws MIRException unless `file`, which is about to be written, has the extension of a priced file.
 void requirePricedName(const QString& file);
+
+/// Throws MIRException for a node that a user named as a unit of `project` but that is none with a file: what the node
+/// is, and which nodes are units.
+[[noreturn]] void refuseNoUnit(const IVELBidDataProvider& project, int nodeID);

@@ -172,7 +172,9 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
     const std::pair<QString, QString> cases[]{
         {"7", "no object"},
         {"{UNIT, 'command': 'drop'}", "no command \"drop\""},
-        {"{'unit': 99, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "no unit 99"},
+        {"{'unit': 99, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "it has no node 99; its units are nodes"},
+        {"{'unit': 3, 'command': 'delete', 'table': 'Summary', 'ids': [1]}",
+         "node 3 is a building, not a unit; its units are nodes 5, 6 and 8"},
         {"{'Unit': 3, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "\"Unit\" is unknown"},
         // The last would count alone, and the command would go to unit 99.
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1], 'unit': 99}",
