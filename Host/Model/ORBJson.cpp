@@ -78,6 +78,23 @@ void within(const char* kind, const QString& name, Action action)
     }
 }
 
+/// As `within`, for the row at `position` of `table`. The model names the table of a row that it refuses, such as one
+/// of an id that the table holds already; the table is named around its rows, so it is named once.
+template <class Action>
+void withinRow(const ORBTable& table, int position, Action action)
+{
+    const QString tableNamed = QStringLiteral("table %1, ").arg(table.fullName());
+    within("row", intToStr(position + 1), [&] {
+        try {
+            action();
+        } catch (const ORBException& failure) {
+            if (!failure.message().startsWith(tableNamed))
+                throw;
+            throw ORBException(failure.message().mid(tableNamed.size()));
+        }
+    });
+}
+
 /// Names are looked up ignoring case, so two members may mean one thing, and one would silently undo the other.
 template <class Pour>
 void forEachMember(const char* kind, const QJsonValue& object, Pour pour)
@@ -180,7 +197,7 @@ void replaceRows(const ORBTable& table, const QJsonArray& rows)
 
     table.clear();
     for (int position = 0; position < rows.size(); ++position) {
-        within("row", intToStr(position + 1), [&] {
+        withinRow(table, position, [&] {
             const ORBRecord row(
                 orb::Row::create(&table.store(), ids[position] ? *ids[position] : shape.takeId()).get());
             pourRow(row, rows[position]);

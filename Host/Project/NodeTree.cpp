@@ -21,9 +21,11 @@ QString nameOf(const ORBRecord& node)
 /// inside the audit.
 void checkType(const ORBRecord& node)
 {
+    if (node.isNull(pfnNodeType))
+        refuse(node, QStringLiteral("has no type"), pfnNodeType);
     const int type = node.asInteger(pfnNodeType);
-    if (node.isNull(pfnNodeType) || type < int(NodeType::Root) || type > int(NodeType::Building))
-        refuse(node, QStringLiteral("is of no known type, %1").arg(node.asString(pfnNodeType)), pfnNodeType);
+    if (type < int(NodeType::Root) || type > int(NodeType::Building))
+        refuse(node, QStringLiteral("is of no known type, %1").arg(type), pfnNodeType);
 }
 
 bool isRoot(const ORBRecord& node)

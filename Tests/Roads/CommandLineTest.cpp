@@ -506,6 +506,8 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
         // Generate would leave its unit a priced model inside the audit.
         {bid, ptnBidNode, pfnBidNodeID, 6, pfnNodeType, 7, "\"bad.vel5\": " + bid,
          "table BidNode, row 6, field NodeType: node 6 \"1号楼地下室工程\" is of no known type, 7"},
+        {bid, ptnBidNode, pfnBidNodeID, 6, pfnNodeType, QJsonValue(), "\"bad.vel5\": " + bid,
+         "table BidNode, row 6, field NodeType: node 6 \"1号楼地下室工程\" has no type"},
     };
     for (const Unsound& unsound : cases) {
         SCOPED_TRACE(unsound.cause);

@@ -88,7 +88,7 @@ TEST(ModelJson, BadInputNamesItsPlaceAndChangesNothing)
         {bills(R"({"Quantity": "2 +"})"), "row 1, field Quantity:"},
         {bills(R"({"Quantity": {"value": 2}})"), "field Quantity: an expression is expected"},
         {bills(R"({"Steps": [{}, {"Name": 1}]})"), "row 1, field Steps, row 2, field Name: a text is expected"},
-        {bills(R"({"ID": 1}, {"ID": 1})"), "duplicate id 1"},
+        {bills(R"({"ID": 1}, {"ID": 1})"), "table FBFX:Bill, row 2, field ID: duplicate id 1"},
         {bills(R"({"ID": 1, "PID": 2}, {"ID": 2, "PID": 1})"), "cycle of parents"},
     };
     const ORBModel model = richModel();
