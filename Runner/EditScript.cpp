@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void fail(const char* text, const QString& name)
 {
-    throw MIRException(QString::fromLatin1(text).arg(name));
+    throw MIRException(QString::fromLatin1(text).arg(FailureContext::excerpt(name)));
 }
 
 /// An entry of the file of commands, numbered from 1.

@@ -100,12 +100,13 @@ QString untouchedNote(const FailureSubject& subject)
 QString locationOf(const FailureSubject& subject)
 {
     QStringList parts;
+    // The names may be the user's own, as in a file that is packed, so each is quoted as far as a line goes.
     if (!subject.table.isEmpty())
-        parts << QStringLiteral("table ") + subject.table;
+        parts << QStringLiteral("table ") + FailureContext::excerpt(subject.table);
     if (!subject.row.isEmpty())
-        parts << QStringLiteral("row ") + subject.row;
+        parts << QStringLiteral("row ") + FailureContext::excerpt(subject.row);
     if (!subject.field.isEmpty())
-        parts << QStringLiteral("field ") + subject.field;
+        parts << QStringLiteral("field ") + FailureContext::excerpt(subject.field);
     return parts.join(QStringLiteral(", "));
 }
 

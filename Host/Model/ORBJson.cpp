@@ -74,7 +74,8 @@ void within(const char* kind, const QString& name, Action action)
     } catch (const ORBException& failure) {
         const QString& rest = failure.message();
         const bool namesPlace = rest.startsWith(u"table ") || rest.startsWith(u"row ") || rest.startsWith(u"field ");
-        throw ORBException(QStringLiteral("%1 %2%3 %4").arg(kind, name, namesPlace ? "," : ":", rest));
+        throw ORBException(
+            QStringLiteral("%1 %2%3 %4").arg(kind, FailureContext::excerpt(name), namesPlace ? "," : ":", rest));
     }
 }
 

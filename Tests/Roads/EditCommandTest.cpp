@@ -183,6 +183,7 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1], '\\u0000': 1, '\\u0000': 2}",
          "is given twice"},
         {"{UNIT, 'command': 'delete', 'table': 'Bills', 'ids': []}", "no table \"Bills\""},
+        {"{UNIT, 'command': 'delete', 'table': '" + QString(100000, 'T') + "', 'ids': []}", "TTT…\"\n"},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1, 99]}", "no row 99"},
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1.5]}", "whole number"},
         {"{'command': 'delete', 'table': 'BidNode', 'ids': [0]}", "cannot be deleted"},

@@ -84,6 +84,9 @@ TEST_F(Pack, RefusesBadInputAndLeavesTheTarget)
         {"ORBFiles/VEL5.ORB", "text", "VEL5.ORB: the JSON form"},
         {"ORBFiles/VEL5.ORB", QJsonObject{{"AuditingDB", QJsonObject()}}, "only priced"},
         {"ORBFiles/VEL5.ORB", QJsonObject{{"BusinessDB", QJsonObject{{"Nothing", 1}}}}, "table Nothing"},
+        // A name of the user's is quoted as far as a line goes, however long it is.
+        {"ORBFiles/VEL5.ORB", QJsonObject{{"BusinessDB", QJsonObject{{QString(100000, 'T'), 1}}}},
+         "TTT…: there is no such table"},
         {"note.txt", 5, "note.txt: a text"},
     };
     for (const auto& [path, value, cause] : cases) {
