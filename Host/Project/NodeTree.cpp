@@ -71,3 +71,14 @@ void checkNodeAmounts(const ORBModel& bid)
     for (const ORBRecord& node : businessTable(bid, ptnBidNode))
         node.asFloat(pfnAmount);
 }
+
+void checkNodeFile(const ORBRecord& node, NodeType fileType, const QString& fileName)
+{
+    if (node.asEnum<NodeType>(pfnNodeType) == fileType)
+        return;
+    refuse(node,
+           QStringLiteral("is of type %1, but the list of files gives it \"%2\", the file of a node of type %3")
+               .arg(node.asString(pfnNodeType), fileName)
+               .arg(int(fileType)),
+           pfnNodeType);
+}

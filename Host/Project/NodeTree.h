@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ORB.h"
+#include "StoredNumbers.h"
 
 /// Every node's amount is its own file's plus the sum of the nodes under it, so the nodes of a project must form one
 /// tree: one root, which lies under nothing; every other node under a node of the project; and nothing under a unit.
@@ -14,3 +15,6 @@ void checkNodeTree(const ORBModel& bid);
 /// Every node's amount can be reckoned: one that cannot, such as one that reaches the largest figure, would fail the
 /// project's every later use. Throws ORBException naming table, row and field.
 void checkNodeAmounts(const ORBModel& bid);
+/// Refuses a node that the list of files gives the file of another type of node: its model would be read as one of
+/// the other kind, and an audit of it could not be made.
+void checkNodeFile(const ORBRecord& node, NodeType fileType, const QString& fileName);

@@ -98,6 +98,10 @@ void VELBaseBidDataProvider::checkLoaded()
     for (const ORBRecord& node : businessTable(bid, ptnBidNode)) {
         nodeIDs.insert(node.id());
         const auto type = node.asEnum<NodeType>(pfnNodeType);
+        if (const IVELJobFileInfo* entry = findJobFileInfo(node.id()); entry && entry->getNodeType() != type) {
+            FailureContext::concerning(FailureContext::contentOf(FileOperation::Read, getBidFile()),
+                                       [&] { checkNodeFile(node, entry->getNodeType(), entry->getFileName()); });
+        }
         // Only a unit may do without its file, and only when the unit's own rule says so.
         const bool hasFile =
             type == NodeType::Unit ? checkJobFileExist(node) : VELBaseBidDataProvider::checkJobFileExist(node);

@@ -517,6 +517,22 @@ TEST_F(CommandLine, RefusesToPackOrGenerateAProjectThatWouldBeMispricedNamingThe
         writeAltered("bad.vel5", [&](MIRZipFile& archive) { unsound.changeArchive(archive); });
         expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, unsound.generateCulprit, unsound.cause);
     }
+
+    // A building given a unit's file: its model would be read as a unit's. Pack finds it as the packed file opens.
+    const Unsound retyped{
+        bid,
+        ptnBidNode,
+        pfnBidNodeID,
+        5,
+        pfnNodeType,
+        1,
+        "\"bad.vel5\": " + bid,
+        "table BidNode, row 5, field NodeType: node 5 \"1号楼土建工程\" is of type 1, but the list of "
+        "files gives it \"VEL5.ORB\", the file of a node of type 2"};
+    m_folder.write("bad.json", QJsonDocument(retyped.changedJson(entries)).toJson());
+    expectRefusal({"pack", "bad.json", "-o", "bad.vel5"}, "\"bad.vel5\": " + bid, retyped.cause);
+    writeAltered("bad.vel5", [&](MIRZipFile& archive) { retyped.changeArchive(archive); });
+    expectRefusal({"generate", "bad.vel5", "-o", "out.kav5"}, retyped.generateCulprit, retyped.cause);
 }
 
 TEST_F(CommandLine, RefusesToPackWhatGenerateRefusesForALackingFileNamingTheJson)
