@@ -198,7 +198,9 @@ QString show(const IVELDataProvider& provider, const QString& file, std::optiona
     // side had: the list of files is then to blame, as in every other command.
     if (isUnit && !entry)
         KAVUtils::requireNodeFiles(*project, file, KAVUtils::NodeEntry::Optional);
-    if (!entry || !isUnit)
+    // Every node with a file of its own shows, the project's and buildings' own costs as well as units, as edit takes
+    // them.
+    if (!entry || !node)
         refuseNoUnit(*project, *nodeID);
     return showUnit(entry->getFilePath());
 }

@@ -54,7 +54,7 @@ void refuseNoUnit(const IVELBidDataProvider& project, int nodeID)
     for (const ORBRecord& node : businessTable(project.getReadOnlyBidModel(), ptnBidNode)) {
         if (node.id() == nodeID)
             named = node;
-        if (node.asEnum<NodeType>(pfnNodeType) == NodeType::Unit && project.findJobFileInfo(node.id()))
+        if (project.findJobFileInfo(node.id()))
             units << intToStr(node.id());
     }
     const auto type = named ? named.asEnum<NodeType>(pfnNodeType) : NodeType{};

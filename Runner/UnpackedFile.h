@@ -12,5 +12,5 @@ std::unique_ptr<IVELDataProvider> unpackFile(const QString& file, const QString&
 void requirePricedName(const QString& file);
 
 /// Throws MIRException for a node that a user named as a unit of `project` but that is none with a file: what the node
-/// is, and which nodes are units.
+/// is, and which nodes have a file of their own.
 [[noreturn]] void refuseNoUnit(const IVELBidDataProvider& project, int nodeID);

@@ -174,7 +174,7 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {"{UNIT, 'command': 'drop'}", "no command \"drop\""},
         {"{'unit': 99, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "it has no node 99; its units are nodes"},
         {"{'unit': 3, 'command': 'delete', 'table': 'Summary', 'ids': [1]}",
-         "node 3 is a building, not a unit; its units are nodes 5, 6 and 8"},
+         "node 3 is a building, not a unit; its units are nodes 2, 4, 5, 6 and 8"},
         {"{'Unit': 3, 'command': 'delete', 'table': 'Summary', 'ids': [1]}", "\"Unit\" is unknown"},
         // The last would count alone, and the command would go to unit 99.
         {"{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [1], 'unit': 99}",

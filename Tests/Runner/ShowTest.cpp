@@ -66,9 +66,12 @@ TEST(Show, APricedProjectHasItsTreeAndItsUnitsWithAmountsAlone)
     EXPECT_THAT(norms.toStdString(), ContainsRegex("基层处理 +[0-9.]+\n[^\n]*超高增加"));
     EXPECT_TRUE(norms.simplified().endsWith("Total " + tree.last().section(' ', -1))) << norms;
 
+    // The project's and the buildings' own costs have files of their own, and show as units do.
+    for (const int ownCosts : {2, 4})
+        EXPECT_TRUE(showFile(file, ownCosts, "secret").simplified().contains(" Total ")) << ownCosts;
     EXPECT_THROW_WITH(showFile(file, rootNodeID, "secret"), MIRException,
-                      "a.vel5\": node 0 is the project, not a unit; its units are nodes 5, 6 and 8");
+                      "a.vel5\": node 0 is the project, not a unit; its units are nodes 2, 4, 5, 6 and 8");
     EXPECT_THROW_WITH(showFile(file, 3, "secret"), MIRException,
-                      "a.vel5\": node 3 is a building, not a unit; its units are nodes 5, 6 and 8");
+                      "a.vel5\": node 3 is a building, not a unit; its units are nodes 2, 4, 5, 6 and 8");
     EXPECT_THROW_WITH(showFile(file), MIRException, "password");
 }
