@@ -160,7 +160,10 @@ EditScript::EditScript(QString file) : m_file(std::move(file))
 void EditScript::runOn(EditSession& session) const
 {
     for (int number = 1; const QJsonValue entry : m_entries) {
-        FailureContext::concerning(entryOf(m_file, number), [&] {
+        // The file was read whole: what fails now is what the entry asks.
+        FailureSubject refused = entryOf(m_file, number);
+        refused.isRefusal = true;
+        FailureContext::concerning(refused, [&] {
             if (!entry.isObject())
                 throw MIRException(QStringLiteral("it is no object"));
             Entry(entry.toObject(), session).run();

@@ -86,6 +86,17 @@ QString placeOf(const FailureSubject& subject)
     return text;
 }
 
+/// The file and where in it, of a refusal of what a file that was read asks: `"cmds.json", entry 3`.
+QString refusedPlaceOf(const FailureSubject& subject)
+{
+    QStringList parts;
+    if (!subject.file.isEmpty())
+        parts << QStringLiteral("\"%1\"").arg(subject.file);
+    if (!subject.entry.isEmpty())
+        parts << subject.entry;
+    return parts.join(QStringLiteral(", "));
+}
+
 QString untouchedNote(const FailureSubject& subject)
 {
     if (subject.untouchedFile.isEmpty())
@@ -114,6 +125,8 @@ QString composeLedFailure(const QString& ledText, const FailureSubject& subject)
 {
     if (!subject.namesFile())
         return ledText;
+    if (subject.isRefusal)
+        return ledText + QStringLiteral(" (in ") + refusedPlaceOf(subject) + untouchedNote(subject) + u')';
     return ledText + QStringLiteral(" (") + QLatin1String(wordsOf(subject.operation).gerund) + placeOf(subject) +
            untouchedNote(subject) + u')';
 }
@@ -125,10 +138,13 @@ QString composeFailure(const FailureSubject& subject, const QString& cause)
                                .operation = subject.operation,
                                .entry = subject.entry,
                                .temporaryFolder = subject.temporaryFolder,
-                               .untouchedFile = subject.untouchedFile},
+                               .untouchedFile = subject.untouchedFile,
+                               .isRefusal = subject.isRefusal},
                               locationOf(subject) + QStringLiteral(": ") + cause);
     if (subject.isEmpty())
         return cause;
+    if (subject.isRefusal)
+        return refusedPlaceOf(subject) + QStringLiteral(": ") + cause + untouchedNote(subject);
     const bool folderAlone = subject.file.isEmpty() && subject.entry.isEmpty();
     const QString verb = folderAlone && subject.operation == FileOperation::CreateFolder
                              ? QStringLiteral("create a folder")

@@ -23,6 +23,9 @@ struct FailureSubject
     QString table;
     QString row;
     QString field;
+    /// Set when the file was read whole and it is what the file asks that fails, as a command that is refused: the
+    /// failure names the file and where in it, and does not say that the file could not be read.
+    bool isRefusal = false;
 
     /// Whether it names a file, or the temporary folder, that the user knows.
     bool namesFile() const { return !file.isEmpty() || !temporaryFolder.isEmpty(); }

@@ -235,13 +235,14 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         SCOPED_TRACE(entry);
         const Outcome outcome = edit("{UNIT, 'command': 'delete', 'table': 'FBFX:BQItem', 'ids': [2]}, " + entry);
         EXPECT_EQ(outcome.exitCode, 1);
-        // The entry's file names the failure, and nothing more leads it.
-        EXPECT_TRUE(outcome.err.startsWith("costaudit: Cannot read \"commands.json\": entry 2: ") &&
-                    outcome.err.contains(cause))
-            << outcome.err;
+        // The entry's file names the failure, and nothing more leads it. The file was read unless a key in it is
+        // given twice: a refused command is no failed read.
+        const QString lead = cause.contains("given twice") ? "costaudit: Cannot read \"commands.json\": entry 2: "
+                                                           : "costaudit: \"commands.json\", entry 2: ";
+        EXPECT_TRUE(outcome.err.startsWith(lead) && outcome.err.contains(cause)) << outcome.err;
         EXPECT_FALSE(fileExists(path("edited.kav5")));
     }
-    EXPECT_TRUE(edit("{").err.contains("commands.json"));
+    EXPECT_TRUE(edit("{").err.startsWith("costaudit: Cannot read \"commands.json\": "));
 }
 
 TEST_F(EditCommand, WhatTheProjectDoesNotDeriveKeepsItsSetThroughTheUnitsChanges)
