@@ -1,14 +1,12 @@
 #include "KAVChangeExplain.h"
 
+#include "ChangeMarks.h"
 #include "MIRStrings.h"
 #include "Vocabulary.h"
 
 #include <algorithm>
 
 namespace {
-
-const QString deletedMark = QStringLiteral("[减项]");
-const QString addedMark = QStringLiteral("[增项]");
 
 struct Change
 {
@@ -19,20 +17,11 @@ struct Change
 const std::array<Change, 3>& changes()
 {
     static const std::array<Change, 3> all{{
-        {QStringLiteral("[改项]"), {pfnCode, pfnDescription, pfnSpec, pfnUnit}},
-        {QStringLiteral("[调量]"), {pfnUsage, pfnQuantity}},
-        {QStringLiteral("[调价]"), {pfnRate}},
+        {ChangeMarks::edited, {pfnCode, pfnDescription, pfnSpec, pfnUnit}},
+        {ChangeMarks::requantified, {pfnUsage, pfnQuantity}},
+        {ChangeMarks::repriced, {pfnRate}},
     }};
     return all;
-}
-
-bool holdsOnlyMarks(QString remark)
-{
-    if (remark.isEmpty())
-        return true;
-    for (const Change& change : changes())
-        remark.remove(change.mark);
-    return remark.remove(deletedMark).remove(addedMark).isEmpty();
 }
 
 bool differsFromSubmitted(const ORBRecord& row, const QString& name)
@@ -49,10 +38,10 @@ QString marksOf(const ORBRecord& row)
 {
     // Asked first, since a deleted row then needs no pricing.
     if (isSubmittedOnly(row))
-        return deletedMark;
+        return ChangeMarks::deleted;
     if (const ORBField submittedID = row.findField(c_sSSPrefix + row.tableSchema().primaryKey());
         submittedID && submittedID.isNull())
-        return addedMark;
+        return ChangeMarks::added;
     QString marks;
     for (const Change& change : changes()) {
         if (std::ranges::any_of(change.fields, [&](const QString& name) { return differsFromSubmitted(row, name); }))
@@ -65,6 +54,7 @@ QString marksOf(const ORBRecord& row)
 
 void KAVChangeExplain::execAppendExplain(const ORBRecord& row, IKAVService* /*service*/)
 {
-    if (const ORBField remark = row.findField(pfnAuditingDeltaRemark); remark && holdsOnlyMarks(remark.asString()))
+    if (const ORBField remark = row.findField(pfnAuditingDeltaRemark);
+        remark && ChangeMarks::holdsOnlyMarks(remark.asString()))
         remark.setAsString(marksOf(row));
 }

@@ -63,8 +63,10 @@ void VELBidResourceService::setResourceValue(int resourceID, const QString& name
     UpdateScope update(m_tempModel);
     const ORBField field = resource.findField(name);
     const bool isStored = field && field.fieldSchema().isData();
-    if (isStored)
+    if (isStored) {
+        VELEditCommands::checkValue(resource, field.fieldSchema(), value);
         field.setAsVariant(value);
+    }
     if (!isStored || !m_trigger->afterFieldChange(field))
         throw VELException(QStringLiteral("the resource summary has no field \"%1\" that can be set").arg(name));
     update.commit();

@@ -1,5 +1,6 @@
 #include "VELEditCommands.h"
 
+#include "ChangeMarks.h"
 #include "Exceptions.h"
 #include "MIRStrings.h"
 #include "VELJobService.h"
@@ -63,6 +64,17 @@ const char* findNumberObstacle(const ORBFieldSchema& field, const QVariant& valu
     return nullptr;
 }
 
+/// Null when the field may store the value as given.
+const char* findValueObstacle(const ORBFieldSchema& field, const QVariant& value)
+{
+    // The audit writes its marks over a remark of marks alone whenever it marks the row again, as a change of a unit
+    // does for the project's resources, and the set would be undone without a word.
+    if (field.name == pfnAuditingDeltaRemark && !value.toString().isEmpty() &&
+        ChangeMarks::holdsOnlyMarks(value.toString()))
+        return "cannot hold the audit's marks alone, which it writes itself";
+    return findNumberObstacle(field, value);
+}
+
 /// Null when the field may take the value.
 const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, const QVariant& value)
 {
@@ -79,7 +91,7 @@ const char* findObstacle(const ORBRecord& row, const ORBFieldSchema& field, cons
         return "is read-only";
     if (isNull && (field.required || (field.owning && field.name != pfnPID)))
         return "needs a value";
-    return findNumberObstacle(field, value);
+    return findValueObstacle(field, value);
 }
 
 [[noreturn]] void refuse(const ORBRecord& row, const QString& field, const QString& reason)
@@ -254,6 +266,12 @@ void VELEditCommands::setValue(IVELService& service, const ORBRecord& row, const
         }
         checkValues(row);
     });
+}
+
+void VELEditCommands::checkValue(const ORBRecord& row, const ORBFieldSchema& field, const QVariant& value)
+{
+    if (const char* obstacle = findValueObstacle(field, value))
+        refuse(row, field.name, QLatin1String(obstacle));
 }
 
 void VELEditCommands::checkSettable(const ORBRecord& row, const QString& name)

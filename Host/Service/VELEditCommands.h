@@ -16,6 +16,8 @@ void deleteRows(IVELService& service, const ORBRecordList& rows);
 /// 0 or 1 in a flag, a link to no row or to a deleted one (marked `IsRealDel`), a value with which the row can no
 /// longer be evaluated, any field but the remark of a deleted row, and what checkSettable refuses.
 void setValue(IVELService& service, const ORBRecord& row, const QString& field, const QVariant& value);
+/// Throws VELException unless the field would store the value as given and keep it.
+void checkValue(const ORBRecord& row, const ORBFieldSchema& field, const QVariant& value);
 
 /// Throws VELException, naming the table and the field, where a user may not set the field of this row whatever its
 /// schema allows: an option that chooses the model's template, and a project row that the project derives.

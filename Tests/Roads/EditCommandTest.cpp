@@ -218,6 +218,11 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {set("EstiByMarketRate", "2.5", ptnOption),
          "the field EstiByMarketRate in row 1 of Option holds true or false only"},
         {set("EstiByMarketRate", "'-1'", ptnOption), "holds true or false only"},
+        // The audit writes its marks over a remark of marks alone, in a unit's rows and in the project's resources.
+        {set("AuditingDeltaRemark", "'[减项]'"),
+         "the field AuditingDeltaRemark in row 1 of FBFX:BQItem cannot hold the audit's marks alone"},
+        {"{'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'AuditingDeltaRemark', 'value': '[增项][调价]'}",
+         "the field AuditingDeltaRemark in row 1 of Resource cannot hold the audit's marks alone"},
         // An upgrade would rebuild the unit on the template of another kind, without its submitted rows.
         {set("EstiType", "2", ptnOption),
          "the field EstiType in row 1 of Option cannot be set: it chooses the template"},
