@@ -51,6 +51,9 @@ QString findDeletionObstacle(const ORBRecord& row)
 /// as a flag; null when it stores the value as given.
 const char* findNumberObstacle(const ORBFieldSchema& field, const QVariant& value)
 {
+    // A flag given to a number, a text or an expression would be stored as 1 or as "true".
+    if (value.userType() == QMetaType::Bool && field.dataType != DataType::Boolean)
+        return "takes no true or false";
     if (field.isExpression() || value.isNull())
         return nullptr;
     const std::optional<double> number =

@@ -12,10 +12,12 @@ const QStringList& deletableTables();
 void deleteRows(IVELService& service, const ORBRecordList& rows);
 
 /// Sets one field; an expression field takes the value as its text. Refused are the audit database, keys, calculated,
-/// nested and read-only fields, a null in a required field, a fraction in a field of whole numbers, a number other than
-/// 0 or 1 in a flag, a link to no row or to a deleted one (marked `IsRealDel`), a value with which the row can no
-/// longer be evaluated, any field but the remark of a deleted row, and what checkSettable refuses.
+/// nested and read-only fields, a null in a required field, a fraction in a field of whole numbers, true or false in a
+/// field that is no flag, a number other than 0 or 1 in a flag, a remark of the audit's marks alone, a link to no row
+/// or to a deleted one (marked `IsRealDel`), a value with which the row can no longer be evaluated, any field but the
+/// remark of a deleted row, and what checkSettable refuses.
 void setValue(IVELService& service, const ORBRecord& row, const QString& field, const QVariant& value);
+
 /// Throws VELException unless the field would store the value as given and keep it.
 void checkValue(const ORBRecord& row, const ORBFieldSchema& field, const QVariant& value);
 

@@ -218,6 +218,9 @@ TEST_F(EditCommand, NamesABadEntryAndWritesNothing)
         {set("EstiByMarketRate", "2.5", ptnOption),
          "the field EstiByMarketRate in row 1 of Option holds true or false only"},
         {set("EstiByMarketRate", "'-1'", ptnOption), "holds true or false only"},
+        {set("QuantityExpr", "true"), "the field QuantityExpr in row 1 of FBFX:BQItem takes no true or false"},
+        {"{UNIT, 'command': 'set', 'table': 'Resource', 'id': 1, 'field': 'MarketRate', 'value': true}",
+         "the field MarketRate in row 1 of Resource takes no true or false"},
         // The audit writes its marks over a remark of marks alone, in a unit's rows and in the project's resources.
         {set("AuditingDeltaRemark", "'[减项]'"),
          "the field AuditingDeltaRemark in row 1 of FBFX:BQItem cannot hold the audit's marks alone"},
