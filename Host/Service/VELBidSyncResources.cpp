@@ -408,6 +408,14 @@ void ResourceSync::remove(const ORBRecord& detail)
     touch(resource, heldSubmitted);
 }
 
+/// A row that shows a submitted face stands for a submitted resource, as every row of a generated audit does, so its
+/// submitted id is its own; without one the audit's marks would call it added.
+void markSubmitted(const ORBRecord& resource)
+{
+    if (resource.hasField(pfn_SS_ResID) && resource.isNull(pfn_SS_ResID))
+        resource.setAsInteger(pfn_SS_ResID, resource.id());
+}
+
 /// Brings each face of the resource in line with its first detail row that holds a share of that side.
 void ResourceSync::touch(const ORBRecord& resource, bool submittedChanged)
 {
@@ -421,6 +429,8 @@ void ResourceSync::touch(const ORBRecord& resource, bool submittedChanged)
             continue;
         const Key former = faceOf(resource, side);
         copyColumns(m_shown[side], resource, &Column::inProject, *holder, &Column::inDetail);
+        if (side == Submitted)
+            markSubmitted(resource);
         if (faceOf(resource, side) == former)
             continue;
         if (const auto rows = m_resourcesOf[side].find(former); rows != m_resourcesOf[side].end())

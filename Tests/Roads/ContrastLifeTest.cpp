@@ -49,6 +49,12 @@ void expectSubmittedSideKept(const SavedProject& later, const SavedProject& earl
 void expectResourcesOfEveryUnit(const SavedProject& project)
 {
     const ORBTable summary = businessTable(project.bid(), ptnResource);
+    for (const ORBRecord& resource : summary) {
+        if (!resource.isNull(pfn_SS_Quantity)) {
+            EXPECT_FALSE(resource.isNull(pfn_SS_ResID)) << resource.asString(pfnCode);
+            EXPECT_NE(resource.asString(pfnAuditingDeltaRemark), "[增项]") << resource.asString(pfnCode);
+        }
+    }
     for (const IVELJobFileInfo* entry : project.files().getNodeFileInfos()) {
         const ORBRecord node = project.nodes().findByID(entry->getNodeID());
         const ORBTable resources = businessTable(project.unit(node), ptnResource);
