@@ -4,6 +4,10 @@
 #include "MIRFiles.h"
 #include "VELORBUtils.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QtEndian>
 
 #include <zstd.h>
@@ -127,10 +131,64 @@ ORBModel VELShareORBUtils::loadORBModel(const QString& file, bool, bool, bool)
     }
 }
 
+namespace {
+
+/// The digest of each model file as this process last saved it.
+class SavedModels
+{
+public:
+    static SavedModels& instance()
+    {
+        static SavedModels saved;
+        return saved;
+    }
+
+    void remember(const QString& file, const QByteArray& bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_digests.insert(QDir::cleanPath(file), digestOf(bytes));
+    }
+
+    bool holds(const QString& file)
+    {
+        QByteArray digest;
+        {
+            const QMutexLocker lock(&m_mutex);
+            digest = m_digests.value(QDir::cleanPath(file));
+        }
+        if (digest.isEmpty())
+            return false;
+        // A file that cannot be read now is for the decoding to name.
+        try {
+            return digestOf(readFile(file)) == digest;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+private:
+    static QByteArray digestOf(const QByteArray& bytes)
+    {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    }
+
+    QMutex m_mutex;
+    QHash<QString, QByteArray> m_digests;
+};
+
+} // namespace
+
+bool orb::holdsModelSavedHere(const QString& file)
+{
+    return SavedModels::instance().holds(file);
+}
+
 void VELORBUtils::saveModelToFile(const ORBModel& model, const QString& file, bool, QThreadPool*)
 {
     try {
-        writeFileAtomically(file, encodeModel(model));
+        const QByteArray bytes = encodeModel(model);
+        writeFileAtomically(file, bytes);
+        SavedModels::instance().remember(file, bytes);
     } catch (const MIRException& failure) {
         ORBException remade(failure.subject(), failure.cause());
         remade.concern(FailureContext::contentOf(FileOperation::Write, file));

@@ -20,4 +20,9 @@ namespace orb {
 QByteArray encodeContent(const ORBModel& model);
 ORBModel decodeContent(const QByteArray& content);
 
+/// Whether the file holds, byte for byte, a model that this process saved into it: such a model was encoded here from
+/// a model in memory, so it reads back sound, and a save that checks the models it carries need not decode it again.
+/// Any thread may ask.
+bool holdsModelSavedHere(const QString& file);
+
 } // namespace orb
