@@ -7,12 +7,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QHash>
-#include <QMutex>
 #include <QtEndian>
 
 #include <zstd.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -145,7 +145,7 @@ public:
 
     void remember(const QString& file, const QByteArray& bytes)
     {
-        const QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_digests.insert(QDir::cleanPath(file), digestOf(bytes));
     }
 
@@ -153,7 +153,7 @@ public:
     {
         QByteArray digest;
         {
-            const QMutexLocker lock(&m_mutex);
+            const std::lock_guard lock(m_mutex);
             digest = m_digests.value(QDir::cleanPath(file));
         }
         if (digest.isEmpty())
@@ -172,7 +172,7 @@ private:
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     }
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<QString, QByteArray> m_digests;
 };
 
